@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,14 +48,21 @@ TEST(ProxySectionTest, DefaultsGiveAnEmptySection)
 struct RewriteCase {
     const char* name;
     std::string text;
-    std::string expected;  // with the section of Settings(90000, 30000, 30000, 0) at its end
+    std::optional<std::string> expected;  // with the section of Settings(90000, 30000, 30000, 0); none: refused
 };
 
-const std::string kNew = "<Orvane>\r\nProxyConnectTimeout 90\r\nProxySuppressErrors Off\n</Orvane>";
+const std::string kInner = "ProxyConnectTimeout 90\r\nProxySuppressErrors Off\n";
+const std::string kNew = "<Orvane>\r\n" + kInner + "</Orvane>";
+
+// The new section with lines of the old sections kept inside it.
+std::string NewWith(const std::string& kept)
+{
+    return "<Orvane>\r\n" + kInner + kept + "</Orvane>";
+}
 
 class ReplaceProxySectionTest : public ::testing::TestWithParam<RewriteCase> {};
 
-TEST_P(ReplaceProxySectionTest, CutsTheOldSectionAndAppendsTheNewOne)
+TEST_P(ReplaceProxySectionTest, CutsTheSectionsTheParserReadsAndAppendsTheNewOne)
 {
     EXPECT_EQ(ReplaceProxySection(GetParam().text, Settings(90000, 30000, 30000, 0)), GetParam().expected);
 }
@@ -69,35 +77,86 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplaceProxySectionTest, ::testing::Values(
                 "A\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\nB\r\n",
                 "A\r\n\r\nB\r\n\r\n" + kNew},
     RewriteCase{"SectionAtTheEnd", "A\r\n<Orvane>\r\n</Orvane>", "A\r\n\r\n" + kNew},
-    RewriteCase{"AnyLetterCase", "<orVANE>\nX\n</ORVANE>\nB", "\nB\r\n" + kNew},
-    // Only the tags and what lies between them go; the blanks around them stay.
-    RewriteCase{"BlanksAroundTags", "  <Orvane>\t\nX\n\t</Orvane>  \nB", "    \nB\r\n" + kNew},
+    // The blanks in front of the opening tag and the closing tag's line end stay.
+    RewriteCase{"BlanksAroundTags", "  <Orvane>\t\nProxySendTimeout 5\n\t</Orvane>  \nB", "    \nB\r\n" + kNew},
+    RewriteCase{"TagsInAnyLetterCaseAndWithBlanksInside",
+                "< orVANE >\r\nProxySendTimeout 5\r\n< /ORVANE\t>\r\nB", "\r\nB\r\n" + kNew},
+    // A comment after a tag is kept inside the new section.
+    RewriteCase{"OpeningTagWithAComment",
+                "A\r\n<Orvane>  # backend\r\nProxySendTimeout 5\r\n</Orvane>\r\n", "A\r\n\r\n\r\n" + NewWith("# backend\r\n")},
+    RewriteCase{"ClosingTagWithAComment",
+                "<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>  # end # here\r\nB", "\r\nB\r\n" + NewWith("# end # here\r\n")},
+    // Lines of a section that are no settings stay in it: a rule there is refused before and after.
+    RewriteCase{"RuleAndCommentInsideTheSection",
+                "<Orvane>\r\n# slow backend\r\nRewriteRule a b\r\n\r\nProxySendTimeout 5\r\n</Orvane>\r\n",
+                "\r\n\r\n" + NewWith("# slow backend\r\nRewriteRule a b\r\n")},
+    RewriteCase{"EverySection",
+                "<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\nA\r\n<Orvane>\r\nProxyConnectTimeout 7\r\n</Orvane>",
+                "\r\nA\r\n\r\n" + kNew},
     RewriteCase{"ClosingBeforeOpening", "</Orvane>\r\nA\r\n", "</Orvane>\r\nA\r\n\r\n" + kNew},
     RewriteCase{"ClosingBeforeASection",
-                "</Orvane>\r\n<Orvane>\r\nX\r\n</Orvane>\r\n",
+                "</Orvane>\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n",
                 "</Orvane>\r\n\r\n\r\n" + kNew},
+    // What the parser does not take for a tag stays: inside a comment, after other text, in a line
+    // that a final backslash joins to a comment, after a lone carriage return.
     RewriteCase{"TagsInsideComments",
                 "# <Orvane> was here\r\nA\r\n#</Orvane>\r\n",
                 "# <Orvane> was here\r\nA\r\n#</Orvane>\r\n\r\n" + kNew},
     RewriteCase{"TagAfterOtherText", "x <Orvane>\r\nA\r\n</Orvane>\r\n", "x <Orvane>\r\nA\r\n</Orvane>\r\n\r\n" + kNew},
+    RewriteCase{"TagJoinedToAComment",
+                "# note \\\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n",
+                "# note \\\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n\r\n" + kNew},
+    RewriteCase{"LoneCarriageReturnsAreNoLineEnds",
+                "a\r\x80\xff\n\r\r\n<Orvane>\rX\r</Orvane>\r\xe9",
+                "a\r\x80\xff\n\r\r\n<Orvane>\rX\r</Orvane>\r\xe9\r\n" + kNew},
+    // A tag that continuation joins from two physical lines is one.
+    RewriteCase{"TagOverTwoPhysicalLines", "<Orv\\\nane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n", "\r\n\r\n" + kNew},
+    // A section that is never closed runs to the end of the text.
     RewriteCase{"OpeningWithoutClosing",
                 "A\r\n<Orvane>\r\nProxySendTimeout 5\r\nB\r\n",
-                "A\r\nProxySendTimeout 5\r\nB\r\n\r\n" + kNew},
+                "A\r\n\r\n" + NewWith("B\r\n")},
     RewriteCase{"OpeningWithoutClosingAtTheEnd", "A\n<Orvane>", "A\n\r\n" + kNew},
-    RewriteCase{"OnlyTheFirstSection",
-                "<Orvane>\r\n</Orvane>\r\n<Orvane>\r\nX\r\n</Orvane>",
-                "\r\n<Orvane>\r\nX\r\n</Orvane>\r\n" + kNew},
-    RewriteCase{"OtherBytesKept",
-                "a\0b\r\x80\xff\n\r\r\n<Orvane>\rX\r</Orvane>\r\xe9"s,
-                "a\0b\r\x80\xff\n\r\r\n\r\xe9\r\n"s + kNew}),
+    // Where the end is not read at the top, the section goes to the beginning: after a Files section
+    // left open (which holds the section above), after a final backslash, behind a NUL byte (the
+    // parser reads a file up to its first NUL byte; the bytes after it stay as they are).
+    RewriteCase{"FilesSectionLeftOpenAbove",
+                "<Files a.txt>\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n",
+                kNew + "\r\n<Files a.txt>\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n"},
+    RewriteCase{"FinalBackslash", "RewriteEngine On\\", kNew + "\r\nRewriteEngine On\\"},
+    RewriteCase{"NulByte",
+                "a\0b\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>"s,
+                kNew + "\r\na\0b\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>"s},
+    RewriteCase{"SectionInFrontOfANulByte",
+                "<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\nb\0<Orvane>"s, kNew + "\r\n\r\nb\0<Orvane>"s},
+    // Where no place keeps the reading, nothing is written: the whole language reads the section
+    // inside a virtual host as the host's own; a Files section opened inside a section and never
+    // closed would take the new closing tag.
+    RewriteCase{"SectionInsideAVirtualHost",
+                "<VirtualHost *>\r\n<Orvane>\r\nProxySendTimeout 5\r\n</Orvane>\r\n</VirtualHost>\r\n", std::nullopt},
+    RewriteCase{"FilesSectionOpenedInsideTheSection",
+                "<Orvane>\r\n<Files a>\r\n</Orvane>\r\n", std::nullopt}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplaceProxySectionTest, EachFurtherRewriteAddsOneLineEnd)
 {
-    const std::string once = ReplaceProxySection("A\r\n<Orvane>\r\n</Orvane>\r\nB", ProxySettings());
-    EXPECT_EQ(once, "A\r\n\r\nB\r\n<Orvane>\r\n</Orvane>");
-    const std::string twice = ReplaceProxySection(once, ProxySettings());
-    EXPECT_EQ(twice, "A\r\n\r\nB\r\n\r\n<Orvane>\r\n</Orvane>");
+    const std::optional<std::string> once = ReplaceProxySection("A\r\n<Orvane>\r\n</Orvane>\r\nB", ProxySettings());
+    ASSERT_TRUE(once);
+    EXPECT_EQ(*once, "A\r\n\r\nB\r\n<Orvane>\r\n</Orvane>");
+    const std::optional<std::string> twice = ReplaceProxySection(*once, ProxySettings());
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(*twice, "A\r\n\r\nB\r\n\r\n<Orvane>\r\n</Orvane>");
+}
+
+// Kept lines stay once: a second rewrite keeps them inside the section without adding to them.
+TEST(ReplaceProxySectionTest, KeptLinesAreKeptOnce)
+{
+    const std::string text = "<Orvane> # a\r\n# b\r\nProxySendTimeout 5\r\n</Orvane> # c\r\n";
+    const std::optional<std::string> once = ReplaceProxySection(text, Settings(60000, 30000, 30000, 1));
+    ASSERT_TRUE(once);
+    EXPECT_EQ(*once, "\r\n\r\n<Orvane>\r\n# a\r\n# b\r\n# c\r\n</Orvane>");
+    const std::optional<std::string> twice = ReplaceProxySection(*once, Settings(60000, 30000, 30000, 1));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(*twice, "\r\n\r\n\r\n<Orvane>\r\n# a\r\n# b\r\n# c\r\n</Orvane>");
 }
 
 struct TimeoutCase {
