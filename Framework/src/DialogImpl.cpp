@@ -14,8 +14,9 @@ thread_local CDialogImplRoot* t_creatingDialog = nullptr;
 
 CDialogImplRoot::~CDialogImplRoot()
 {
-    if (bound_ && FromHandle(bound_) == this)
-        ::RemovePropW(bound_, kDialogProperty);
+    HWND window = binding_.Window();
+    if (window && FromHandle(window) == this)
+        ::RemovePropW(window, kDialogProperty);
 }
 
 CDialogImplRoot* CDialogImplRoot::FromHandle(HWND window) noexcept
@@ -26,7 +27,7 @@ CDialogImplRoot* CDialogImplRoot::FromHandle(HWND window) noexcept
 void CDialogImplRoot::Bind(HWND window)
 {
     HandleRef() = window;
-    bound_ = window;
+    binding_.Bind(window);
     ::SetPropW(window, kDialogProperty, this);
 }
 
@@ -34,13 +35,21 @@ INT_PTR CDialogImplRoot::DoModalImpl(UINT templateId, HWND owner, LPARAM initPar
 {
     if (HandleRef())
         return -1;
-    modal_ = true;
-    CDialogImplRoot* previous = t_creatingDialog;
-    t_creatingDialog = this;
-    INT_PTR result = ::DialogBoxParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
-                                       &CDialogImplRoot::DialogProc, initParam);
-    t_creatingDialog = previous;
-    modal_ = false;
+    INT_PTR result = -1;
+    {
+        // The dialog ends inside DialogBoxParamW; its final call waits until this call no longer
+        // uses the object.
+        WindowBinding::Handling running(binding_, kCreatingWindow);
+        modal_ = true;
+        CDialogImplRoot* previous = t_creatingDialog;
+        t_creatingDialog = this;
+        result = ::DialogBoxParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
+                                   &CDialogImplRoot::DialogProc, initParam);
+        t_creatingDialog = previous;
+        modal_ = false;
+    }
+    if (HWND gone = binding_.TakeFinalCall())
+        OnFinalMessage(gone);
     return result;
 }
 
@@ -48,14 +57,24 @@ HWND CDialogImplRoot::CreateImpl(UINT templateId, HWND owner, LPARAM initParam)
 {
     if (HandleRef())
         return nullptr;
-    modal_ = false;
-    CDialogImplRoot* previous = t_creatingDialog;
-    t_creatingDialog = this;
-    HWND window = ::CreateDialogParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
-                                       &CDialogImplRoot::DialogProc, initParam);
-    t_creatingDialog = previous;
-    if (!window)
-        HandleRef() = nullptr;
+    HWND window = nullptr;
+    {
+        // A dialog that ends during WM_INITDIALOG is destroyed inside CreateDialogParamW; its final
+        // call waits until this call no longer uses the object.
+        WindowBinding::Handling creating(binding_, kCreatingWindow);
+        modal_ = false;
+        CDialogImplRoot* previous = t_creatingDialog;
+        t_creatingDialog = this;
+        window = ::CreateDialogParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
+                                      &CDialogImplRoot::DialogProc, initParam);
+        t_creatingDialog = previous;
+        if (!window || !binding_.IsMine(window)) {
+            HandleRef() = nullptr;
+            window = nullptr;
+        }
+    }
+    if (HWND gone = binding_.TakeFinalCall())
+        OnFinalMessage(gone);
     return window;
 }
 
@@ -84,8 +103,7 @@ INT_PTR CALLBACK CDialogImplRoot::DialogProc(HWND window, UINT msg, WPARAM wPara
     LRESULT result = 0;
     bool handled = false;
     {
-        CurrentMessageScope scope(self->currentMsg_, current);
-        NestedMessage nested(self->final_);
+        WindowBinding::Handling handling(self->binding_, current);
         // A handler that threw has not handled the message: the dialog manager does the default.
         ProcessWithoutThrowing(*self, window, msg, wParam, lParam, result, handled);
     }
@@ -93,13 +111,11 @@ INT_PTR CALLBACK CDialogImplRoot::DialogProc(HWND window, UINT msg, WPARAM wPara
     if (msg == WM_NCDESTROY) {
         ::RemovePropW(window, kDialogProperty);
         self->HandleRef() = nullptr;
-        self->bound_ = nullptr;
-        self->final_.Destroyed(window);
+        self->binding_.Destroyed(window);
     }
     // A dialog destroyed while its handler ran (in a modal loop, say) answers nothing.
-    const bool answers = handled && self->bound_ == window;
-    // OnFinalMessage may free the object: only once no handler of it is on the stack any more.
-    if (HWND gone = self->final_.Due())
+    const bool answers = handled && self->binding_.IsMine(window);
+    if (HWND gone = self->binding_.TakeFinalCall())
         self->OnFinalMessage(gone);
     return answers ? DialogAnswer(window, msg, result) : FALSE;
 }

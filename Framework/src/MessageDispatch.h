@@ -1,25 +1,11 @@
 #pragma once
-// What the window and the dialog procedures share: the message being handled is recorded as the
-// current one, the map is asked without letting an exception out, and a dialog's answer is given.
+// What the window, dialog and property page procedures share: the map is asked without letting an
+// exception out, and a dialog's answer is given.
 #include <windows.h>
 
 #include "Framework/MessageMap.h"
 
 namespace Framework {
-
-// Records a message as the current one for as long as it is handled, and restores the outer one
-// (a handler may send messages to its own window).
-class CurrentMessageScope {
-public:
-    CurrentMessageScope(const MSG*& slot, const MSG& message) noexcept : slot_(slot), outer_(slot) { slot_ = &message; }
-    ~CurrentMessageScope() { slot_ = outer_; }
-    CurrentMessageScope(const CurrentMessageScope&) = delete;
-    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
-
-private:
-    const MSG*& slot_;
-    const MSG* outer_;
-};
 
 // Messages whose answer is the dialog procedure's return value rather than DWLP_MSGRESULT.
 inline bool ReturnsDirectly(UINT msg) noexcept

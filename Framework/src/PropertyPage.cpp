@@ -41,8 +41,8 @@ HPROPSHEETPAGE CPropertyPage::Create(PROPSHEETPAGEW& description)
 
 void CPropertyPage::SetModified() const noexcept
 {
-    if (window_)
-        ::SendMessageW(::GetParent(window_), PSM_CHANGED, reinterpret_cast<WPARAM>(window_), 0);
+    if (HWND window = PageWindow())
+        ::SendMessageW(::GetParent(window), PSM_CHANGED, reinterpret_cast<WPARAM>(window), 0);
 }
 
 UINT CALLBACK CPropertyPage::PageCallback(HWND, UINT msg, PROPSHEETPAGEW* page)
@@ -51,18 +51,6 @@ UINT CALLBACK CPropertyPage::PageCallback(HWND, UINT msg, PROPSHEETPAGEW* page)
         reinterpret_cast<CPropertyPage*>(page->lParam)->Release();
     return 1;
 }
-
-// One reference of a page, held while one of its messages is handled.
-class CPropertyPage::MessageReference {
-public:
-    explicit MessageReference(CPropertyPage& page) noexcept : page_(page) { page_.AddReference(); }
-    ~MessageReference() { page_.Release(); }
-    MessageReference(const MessageReference&) = delete;
-    MessageReference& operator=(const MessageReference&) = delete;
-
-private:
-    CPropertyPage& page_;
-};
 
 INT_PTR CALLBACK CPropertyPage::DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -73,30 +61,40 @@ INT_PTR CALLBACK CPropertyPage::DialogProc(HWND window, UINT msg, WPARAM wParam,
         if (!page)
             return FALSE;
         page->AddReference();
-        page->window_ = window;
+        page->binding_.Bind(window);
+        // Known to the window before initialisation, so that a page destroyed during it still sees
+        // its window go.
+        ::SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(page));
     } else {
         page = reinterpret_cast<CPropertyPage*>(::GetWindowLongPtrW(window, DWLP_USER));
         if (!page)
             return FALSE;
         if (msg == WM_NCDESTROY) {
             ::SetWindowLongPtrW(window, DWLP_USER, 0);
-            page->window_ = nullptr;
-            page->Release();
+            page->binding_.Destroyed(window);
+            // The window's reference goes with the final call: now, or when the handler under
+            // which the window went returns.
+            if (page->binding_.TakeFinalCall())
+                page->Release();
             return FALSE;
         }
+        const MSG* current = page->binding_.CurrentMessage();
+        if (current && current->message == WM_INITDIALOG && msg != WM_DESTROY)
+            return FALSE;
     }
-    // A handler may run a modal loop in which the host destroys the sheet, and with it both
-    // holders of the page; the page stays until its handler has returned.
-    MessageReference hold(*page);
+    const MSG current{window, msg, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
     bool handled = false;
-    ProcessWithoutThrowing(*page, window, msg, wParam, lParam, result, handled);
-    // The window may be gone by now; then its answer goes nowhere.
-    if (!page->window_)
-        return FALSE;
-    if (msg == WM_INITDIALOG)
-        ::SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(page));
-    return handled ? DialogAnswer(window, msg, result) : FALSE;
+    {
+        WindowBinding::Handling handling(page->binding_, current);
+        ProcessWithoutThrowing(*page, window, msg, wParam, lParam, result, handled);
+    }
+    // A page destroyed while its handler ran (the host destroyed the sheet in a modal loop, say)
+    // answers nothing, and its final call comes now.
+    const bool answers = handled && page->binding_.IsMine(window);
+    if (page->binding_.TakeFinalCall())
+        page->Release();
+    return answers ? DialogAnswer(window, msg, result) : FALSE;
 }
 
 }

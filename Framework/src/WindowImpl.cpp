@@ -64,10 +64,11 @@ CWindowImplRoot::~CWindowImplRoot()
 {
     // A window that outlives its object no longer reaches it; its messages go to the procedure
     // under the object's map.
-    if (bound_ && FromHandle(bound_) == this) {
+    HWND window = binding_.Window();
+    if (window && FromHandle(window) == this) {
         if (subclassed_)
-            ::SetWindowLongPtrW(bound_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
-        ::RemovePropW(bound_, kObjectProperty);
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
+        ::RemovePropW(window, kObjectProperty);
     }
 }
 
@@ -79,7 +80,7 @@ CWindowImplRoot* CWindowImplRoot::FromHandle(HWND window) noexcept
 void CWindowImplRoot::Bind(HWND window)
 {
     HandleRef() = window;
-    bound_ = window;
+    binding_.Bind(window);
     ::SetPropW(window, kObjectProperty, this);
     ::SetPropW(window, kBaseProcProperty, reinterpret_cast<HANDLE>(superProc_));
 }
@@ -97,13 +98,21 @@ HWND CWindowImplRoot::CreateImpl(CWndClassInfo& info, HWND parent, const RECT* r
     RECT area = rect ? *rect : RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     int width = rect ? area.right - area.left : CW_USEDEFAULT;
     int height = rect ? area.bottom - area.top : CW_USEDEFAULT;
-    CWindowImplRoot* previous = t_creating;
-    t_creating = this;
-    HWND window = ::CreateWindowExW(exStyle, info.ClassName(), name, style, area.left, area.top, width, height,
-                                    parent, menuOrId, instance, param);
-    t_creating = previous;
-    if (!window && HandleRef())
-        HandleRef() = nullptr;
+    HWND window = nullptr;
+    {
+        // A window that fails its creation is destroyed inside CreateWindowExW; its final call waits
+        // until this call no longer uses the object.
+        WindowBinding::Handling creating(binding_, kCreatingWindow);
+        CWindowImplRoot* previous = t_creating;
+        t_creating = this;
+        window = ::CreateWindowExW(exStyle, info.ClassName(), name, style, area.left, area.top, width, height,
+                                   parent, menuOrId, instance, param);
+        t_creating = previous;
+        if (!window)
+            HandleRef() = nullptr;
+    }
+    if (HWND gone = binding_.TakeFinalCall())
+        OnFinalMessage(gone);
     return window;
 }
 
@@ -132,7 +141,7 @@ HWND CWindowImplRoot::UnsubclassImpl()
     subclassed_ = false;
     superProc_ = ::DefWindowProcW;
     HandleRef() = nullptr;
-    bound_ = nullptr;
+    binding_.Unbind();
     return window;
 }
 
@@ -143,9 +152,10 @@ LRESULT CWindowImplRoot::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWindowImplRoot::DefaultProc()
 {
-    if (!currentMsg_)
+    const MSG* current = GetCurrentMessage();
+    if (!current)
         return 0;
-    return DefaultProc(currentMsg_->message, currentMsg_->wParam, currentMsg_->lParam);
+    return DefaultProc(current->message, current->wParam, current->lParam);
 }
 
 LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -165,8 +175,7 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT msg, WPARAM wPara
     const MSG current{window, msg, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
     {
-        CurrentMessageScope scope(self->currentMsg_, current);
-        NestedMessage nested(self->final_);
+        WindowBinding::Handling handling(self->binding_, current);
         bool handled = false;
         if (!ProcessWithoutThrowing(*self, window, msg, wParam, lParam, result, handled)) {
             // A handler that threw answers for itself: creation fails, anything else is done.
@@ -174,7 +183,7 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT msg, WPARAM wPara
             result = (msg == WM_CREATE) ? -1 : 0;
         }
         // A window destroyed while its handler ran (in a modal loop, say) has no procedure left.
-        if (!handled && self->bound_ == window)
+        if (!handled && self->binding_.IsMine(window))
             result = self->DefaultProc(msg, wParam, lParam);
     }
 
@@ -186,11 +195,9 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT msg, WPARAM wPara
         ::RemovePropW(window, kBaseProcProperty);
         self->subclassed_ = false;
         self->HandleRef() = nullptr;
-        self->bound_ = nullptr;
-        self->final_.Destroyed(window);
+        self->binding_.Destroyed(window);
     }
-    // OnFinalMessage may free the object: only once no handler of it is on the stack any more.
-    if (HWND gone = self->final_.Due())
+    if (HWND gone = self->binding_.TakeFinalCall())
         self->OnFinalMessage(gone);
     return result;
 }

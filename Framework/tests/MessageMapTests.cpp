@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Framework;
@@ -300,6 +304,93 @@ TEST(DialogImpl, DialogDestroyedDuringAHandlersModalLoopGetsItsFinalCallAfterThe
     ::SendMessageW(handle, WM_RUN_LOOP, 0, 0);
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_EQ(log, (std::vector<std::string>{"back from the loop", "final"}));
+}
+
+// Objects that end themselves in their final call, on the paths where the window goes inside the
+// framework's own call: creation that fails, a modal dialog, a modeless dialog that ends during
+// WM_INITDIALOG. Each lives in storage of the test's that its final call fills with a pattern once
+// the object is destroyed, so that anything the framework writes into it afterwards shows, and a
+// call through its virtual table afterwards crashes.
+constexpr unsigned char kEndedPattern = 0xDD;
+int g_finalCalls = 0;
+
+template <class T>
+class EndedObjectStorage {
+public:
+    template <class... Args>
+    T* Make(Args&&... args)
+    {
+        return new (bytes_) T(std::forward<Args>(args)...);
+    }
+    bool UntouchedSinceTheFinalCall() const
+    {
+        return std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b == kEndedPattern; });
+    }
+
+private:
+    alignas(T) unsigned char bytes_[sizeof(T)];
+};
+
+template <class T>
+void EndInFinalCall(T* object)
+{
+    ++g_finalCalls;
+    object->~T();
+    std::memset(static_cast<void*>(object), kEndedPattern, sizeof(T));
+}
+
+class CRefusingWindow : public CWindowImpl<CRefusingWindow> {
+public:
+    FW_DECLARE_WND_CLASS(L"Framework.RefusingWindow")
+    FW_BEGIN_MSG_MAP(CRefusingWindow)
+        FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    FW_END_MSG_MAP()
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&) { return -1; }
+    void OnFinalMessage(HWND) override { EndInFinalCall(this); }
+};
+
+// Ends itself in WM_INITDIALOG: modal with EndDialog's result, modeless by destroying its window.
+class CEndingDialog : public CDialogImpl<CEndingDialog> {
+public:
+    enum { IDD = 100 };
+    FW_BEGIN_MSG_MAP(CEndingDialog)
+        FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+    FW_END_MSG_MAP()
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        EndDialog(7);
+        return TRUE;
+    }
+    void OnFinalMessage(HWND) override { EndInFinalCall(this); }
+};
+
+TEST(FinalCall, ComesLastWhenTheWindowGoesInsideTheFrameworksOwnCall)
+{
+    {
+        g_finalCalls = 0;
+        EndedObjectStorage<CRefusingWindow> storage;
+        CRefusingWindow* window = storage.Make();
+        EXPECT_EQ(window->Create(nullptr, nullptr, L"refusing", WS_OVERLAPPEDWINDOW), nullptr);
+        EXPECT_EQ(g_finalCalls, 1);
+        EXPECT_TRUE(storage.UntouchedSinceTheFinalCall());
+    }
+    {
+        g_finalCalls = 0;
+        EndedObjectStorage<CEndingDialog> storage;
+        CEndingDialog* dialog = storage.Make();
+        EXPECT_EQ(dialog->DoModal(nullptr), 7);
+        EXPECT_EQ(g_finalCalls, 1);
+        EXPECT_TRUE(storage.UntouchedSinceTheFinalCall());
+    }
+    {
+        g_finalCalls = 0;
+        EndedObjectStorage<CEndingDialog> storage;
+        CEndingDialog* dialog = storage.Make();
+        // A dialog gone before Create returns is not handed out as a window.
+        EXPECT_EQ(dialog->Create(nullptr), nullptr);
+        EXPECT_EQ(g_finalCalls, 1);
+        EXPECT_TRUE(storage.UntouchedSinceTheFinalCall());
+    }
 }
 
 // Handlers that throw: the exception must stay inside the window or dialog procedure, since it

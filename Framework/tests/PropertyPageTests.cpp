@@ -181,6 +181,67 @@ TEST(PropertyPage, PageLivesUntilItsHandlerReturnsWhenTheSheetGoesDuringIt)
     EXPECT_EQ(Framework::ServerCounts::Objects(), before);
 }
 
+// A page whose window is destroyed during its own WM_INITDIALOG, hosted as a sheet hosts it (the
+// dialog procedure and the page description from Create): the map still sees WM_DESTROY, and the
+// window's reference goes once the handler has returned.
+struct InitSeen {
+    bool sawDestroy = false;
+    bool destroyed = false;
+};
+
+class GoingAtInitPage final : public Framework::CPropertyPage {
+public:
+    explicit GoingAtInitPage(InitSeen& seen) : seen_(seen) {}
+
+    FW_BEGIN_MSG_MAP(GoingAtInitPage)
+        FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        FW_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    FW_END_MSG_MAP()
+
+private:
+    ~GoingAtInitPage() override { seen_.destroyed = true; }
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        ::DestroyWindow(PageWindow());
+        return TRUE;
+    }
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool&)
+    {
+        seen_.sawDestroy = true;
+        return 0;
+    }
+
+    InitSeen& seen_;
+};
+
+TEST(PropertyPage, PageDestroyedDuringItsInitialisationSeesItsWindowGoAndIsFreed)
+{
+    const long before = Framework::ServerCounts::Objects();
+    InitSeen seen;
+    auto* page = new GoingAtInitPage(seen);
+    PROPSHEETPAGEW description{};
+    description.dwSize = sizeof(description);
+    description.dwFlags = PSP_DLGINDIRECT;
+    description.pResource = &kTemplate.dialog;
+    HPROPSHEETPAGE handle = page->Create(description);
+    ASSERT_NE(handle, nullptr);
+    page->Release();
+
+    // A top-level window, since it has no sheet to be the child of.
+    PageTemplate topLevel = kTemplate;
+    topLevel.dialog.style = WS_POPUP | WS_CAPTION;
+    HWND window = ::CreateDialogIndirectParamW(nullptr, &topLevel.dialog, nullptr, description.pfnDlgProc,
+                                               reinterpret_cast<LPARAM>(&description));
+    EXPECT_FALSE(window && ::IsWindow(window));
+    EXPECT_TRUE(seen.sawDestroy);
+    // Only the description holds the page now.
+    EXPECT_FALSE(seen.destroyed);
+    EXPECT_EQ(Framework::ServerCounts::Objects(), before + 1);
+    EXPECT_TRUE(::DestroyPropertySheetPage(handle));
+    EXPECT_TRUE(seen.destroyed);
+    EXPECT_EQ(Framework::ServerCounts::Objects(), before);
+}
+
 TEST(PropertyPage, DescriptionThatIsNeverShownFreesItsObject)
 {
     const long before = Framework::ServerCounts::Objects();

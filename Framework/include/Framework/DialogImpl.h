@@ -2,9 +2,9 @@
 // Dialogs from resources, modal and modeless, driven by a message map. T names its template
 // with `enum { IDD = ... };`. The first messages (WM_SETFONT before WM_INITDIALOG) already reach
 // the object.
-#include "Framework/FinalMessage.h"
 #include "Framework/MessageMap.h"
 #include "Framework/Window.h"
+#include "Framework/WindowBinding.h"
 
 namespace Framework {
 
@@ -13,7 +13,8 @@ public:
     CDialogImplRoot(const CDialogImplRoot&) = delete;
     CDialogImplRoot& operator=(const CDialogImplRoot&) = delete;
 
-    const MSG* GetCurrentMessage() const noexcept { return currentMsg_; }
+    // The message being processed, or null outside a handler.
+    const MSG* GetCurrentMessage() const noexcept { return binding_.CurrentMessage(); }
     static CDialogImplRoot* FromHandle(HWND window) noexcept;
 
 protected:
@@ -21,6 +22,10 @@ protected:
     virtual ~CDialogImplRoot();
 
     virtual HWND& HandleRef() noexcept = 0;
+    // The object's final call: once its window has had WM_NCDESTROY (the handle is already cleared)
+    // and every handler of the object on the stack, and the DoModal or Create call that made the
+    // window, has returned. The object may free itself here; the framework does not touch it
+    // afterwards.
     virtual void OnFinalMessage(HWND) {}
 
     INT_PTR DoModalImpl(UINT templateId, HWND owner, LPARAM initParam);
@@ -33,10 +38,8 @@ protected:
 private:
     void Bind(HWND window);
 
-    HWND bound_ = nullptr;
     bool modal_ = false;
-    const MSG* currentMsg_ = nullptr;
-    FinalMessage final_;
+    WindowBinding binding_;
 };
 
 template <class T, class TBase = CWindow>

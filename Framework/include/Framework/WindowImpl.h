@@ -4,9 +4,9 @@
 // window. The object is found through a window property; messages that arrive before
 // WM_NCCREATE (WM_GETMINMAXINFO) already reach it, because the object being created on this
 // thread is bound by the first message its window receives.
-#include "Framework/FinalMessage.h"
 #include "Framework/MessageMap.h"
 #include "Framework/Window.h"
+#include "Framework/WindowBinding.h"
 
 #include <mutex>
 
@@ -43,7 +43,7 @@ public:
     CWindowImplRoot& operator=(const CWindowImplRoot&) = delete;
 
     // The message being processed, or null outside a handler.
-    const MSG* GetCurrentMessage() const noexcept { return currentMsg_; }
+    const MSG* GetCurrentMessage() const noexcept { return binding_.CurrentMessage(); }
 
     // The object bound to a window by this framework, or null.
     static CWindowImplRoot* FromHandle(HWND window) noexcept;
@@ -53,7 +53,9 @@ protected:
     virtual ~CWindowImplRoot();
 
     virtual HWND& HandleRef() noexcept = 0;
-    // Called after WM_NCDESTROY, when the handle is already cleared.
+    // The object's final call: once its window has had WM_NCDESTROY (the handle is already cleared)
+    // and every handler of the object on the stack, and the Create call that made the window, has
+    // returned. The object may free itself here; the framework does not touch it afterwards.
     virtual void OnFinalMessage(HWND) {}
 
     HWND CreateImpl(CWndClassInfo& info, HWND parent, const RECT* rect, const wchar_t* name, DWORD style,
@@ -74,10 +76,8 @@ private:
     void Bind(HWND window);
 
     WNDPROC superProc_ = ::DefWindowProcW;
-    HWND bound_ = nullptr;
     bool subclassed_ = false;
-    const MSG* currentMsg_ = nullptr;
-    FinalMessage final_;
+    WindowBinding binding_;
 };
 
 template <class TBase = CWindow>
