@@ -186,6 +186,54 @@ TEST_F(ProcessTest, RegExpTestOpensTheRealProberOnTheCurrentLine)
     EXPECT_EQ(editor_.Wait(15000), 1u);
 }
 
+TEST_F(ProcessTest, EveryWindowAnswersTheSessionsEndForItsOwnText)
+{
+    std::wstring path = folder_->File(L"site.conf");
+    ASSERT_TRUE(WriteWholeFile(path, "RewriteEngine Off\r\n"));
+    ASSERT_TRUE(Start(path));
+    HWND fileFrame = frame_;
+    ASSERT_TRUE(::PostThreadMessageW(editor_.MainThreadId(), WM_USER, 0, 0));
+    HWND untitledFrame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND frame : FindTopWindows(editor_.ProcessId(), kFrameClassName, nullptr))
+            if (frame != fileFrame)
+                untitledFrame = frame;
+        return untitledFrame != nullptr;
+    }, 20000, false));
+    HWND untitledView = ::FindWindowExW(untitledFrame, nullptr, kViewClassName, nullptr);
+    ASSERT_TRUE(untitledView);
+
+    Type(L"RewriteEngine On\r\n");
+    frame_ = untitledFrame;
+    view_ = untitledView;
+    Type(L"RewriteEngine Off\r\n");
+
+    // Asks one window, as the system asks each, while a helper answers the question it shows.
+    auto askWindow = [&](HWND frame, int answer, std::wstring& question) {
+        DialogAnswerer box(L"Orvane Quillpen", answer, 15000, editor_.ProcessId());
+        DWORD_PTR result = 0;
+        const bool answered = ::SendMessageTimeoutW(frame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                                    30000, &result) != 0;
+        box.Join();
+        question = box.StaticTexts();
+        return answered && result != FALSE;
+    };
+    std::wstring question;
+    EXPECT_TRUE(askWindow(fileFrame, IDYES, question));
+    EXPECT_NE(question.find(L"Save changes to site.conf ?"), std::wstring::npos) << Narrow(question);
+    EXPECT_EQ(ReadWholeFile(path), std::string(kHeader) + "\r\nRewriteEngine On\r\n");
+
+    EXPECT_FALSE(askWindow(untitledFrame, IDCANCEL, question));
+    EXPECT_NE(question.find(L"Save changes to Untitled ?"), std::wstring::npos) << Narrow(question);
+    EXPECT_TRUE(::SendMessageW(untitledView, EM_GETMODIFY, 0, 0));
+
+    // The saved window has nothing left to ask, and both windows are still there.
+    DWORD_PTR result = FALSE;
+    EXPECT_TRUE(::SendMessageTimeoutW(fileFrame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000, &result));
+    EXPECT_NE(result, static_cast<DWORD_PTR>(FALSE));
+    EXPECT_EQ(FindTopWindows(editor_.ProcessId(), kFrameClassName, nullptr).size(), 2u);
+}
+
 TEST_F(ProcessTest, SixtyFourthWindowIsRefused)
 {
     ASSERT_TRUE(Start(L""));

@@ -54,6 +54,25 @@ const Framework::UpdateUIEntry kUpdateUIMap[] = {
 // The caption of the editor's message boxes: the frame's own name, string 128.
 std::wstring EditorCaption() { return Framework::LoadResourceString(IDR_MAINFRAME); }
 
+// Holds the frame's one ending request at a time for a scope; Held() is false for a request that
+// came while another was being answered.
+class EndingRequest {
+public:
+    explicit EndingRequest(bool& busy) noexcept : busy_(busy), held_(!busy) { busy_ = true; }
+    ~EndingRequest()
+    {
+        if (held_)
+            busy_ = false;
+    }
+    EndingRequest(const EndingRequest&) = delete;
+    EndingRequest& operator=(const EndingRequest&) = delete;
+    bool Held() const noexcept { return held_; }
+
+private:
+    bool& busy_;
+    bool held_;
+};
+
 std::wstring FileNamePart(const std::wstring& path)
 {
     size_t slash = path.find_last_of(L"\\/");
@@ -150,6 +169,9 @@ void CMainFrame::UpdateTitle()
 
 LRESULT CMainFrame::OnApply(WORD, WORD, HWND, bool&)
 {
+    EndingRequest request(ending_);
+    if (!request.Held())
+        return 0;
     if (!view_.GetModify()) {
         PostMessage(WM_CLOSE);
         return 0;
@@ -161,28 +183,41 @@ LRESULT CMainFrame::OnApply(WORD, WORD, HWND, bool&)
 
 LRESULT CMainFrame::OnDiscard(WORD, WORD, HWND, bool&)
 {
+    if (ending_)
+        return 0;
     view_.SetModify(false);
     PostMessage(WM_CLOSE);
     return 0;
 }
 
-LRESULT CMainFrame::OnClose(UINT, WPARAM, LPARAM, bool& handled)
+bool CMainFrame::AskToClose()
 {
-    if (!view_.GetModify()) {
-        handled = false;
-        return 0;
-    }
+    if (!view_.GetModify())
+        return true;
     std::wstring question = Framework::FormatText(kSaveChangesFormat, {view_.FileTitle()});
     int answer = MessageBox(question.c_str(), EditorCaption().c_str(), MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDNO) {
+    if (answer == IDNO)
+        return true;
+    return answer == IDYES && CheckSyntax() && SaveConfigFile();
+}
+
+LRESULT CMainFrame::OnClose(UINT, WPARAM, LPARAM, bool& handled)
+{
+    // A close request (the taskbar's, another program's) reaches the frame while one of its modal
+    // windows is up: it waits for the answer to what is up.
+    EndingRequest request(ending_);
+    if (request.Held() && AskToClose())
         handled = false;
-        return 0;
-    }
-    if (answer == IDYES && CheckSyntax() && SaveConfigFile()) {
-        handled = false;
-        return 0;
-    }
     return 0;
+}
+
+LRESULT CMainFrame::OnQueryEndSession(UINT, WPARAM, LPARAM, bool&)
+{
+    // The session may end only with nothing of the text lost that the user wants kept; each
+    // editor window, on its own thread, answers for its own text. While one of the frame's modal
+    // windows waits for an answer, the session waits too.
+    EndingRequest request(ending_);
+    return (request.Held() && AskToClose()) ? TRUE : FALSE;
 }
 
 LRESULT CMainFrame::OnContextMenu(UINT, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -24,6 +24,7 @@ public:
     FW_BEGIN_MSG_MAP(CMainFrame)
         FW_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         FW_MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        FW_MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
         FW_MESSAGE_HANDLER(WM_CARET_MOVED, OnCaretMoved)
         FW_COMMAND_ID_HANDLER(ID_APPLY, OnApply)
         FW_COMMAND_ID_HANDLER(ID_DISCARD, OnDiscard)
@@ -65,16 +66,23 @@ public:
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnClose(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnCaretMoved(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnApply(WORD, WORD, HWND, bool&);
     LRESULT OnDiscard(WORD, WORD, HWND, bool&);
     LRESULT OnContextMenu(UINT, WPARAM wParam, LPARAM lParam, bool&);
 
     void RestoreSelectionMoved(LONG startShift, LONG endShift);
+    // The close question for a modified text; Yes checks and saves it. True when the window may
+    // go: no changes, No, or Yes with a passing check and a successful save.
+    bool AskToClose();
 
     Framework::CMultiPaneStatusBarCtrl statusBar_;
     CEditView view_;
     bool shownModified_ = false;
+    // A close, Apply or Discard, or the session's end, is being answered: one of the frame's modal
+    // windows may be up, and another such request waits for it rather than opening a second one.
+    bool ending_ = false;
     std::wstring messageBuffer_;
     LONG selectionStart_ = 0;
     LONG selectionEnd_ = 0;
