@@ -10,6 +10,14 @@ CDataObjectImpl::CDataObjectImpl(const std::wstring* path) : text_(Orvanedock::D
 {
 }
 
+Framework::ComPtr<IDataObject> CDataObjectImpl::Create(const std::wstring* path) noexcept
+{
+    Framework::ComPtr<IDataObject> data;
+    if (FAILED(Framework::CreateComObject<CDataObjectImpl>(IID_IDataObject, data.ReceiveVoid(), path)))
+        data.Reset();
+    return data;
+}
+
 const Framework::InterfaceEntry* CDataObjectImpl::InterfaceTable() noexcept
 {
     static const Framework::InterfaceEntry table[] = {

@@ -1,23 +1,24 @@
 #pragma once
 // The data object an extension is handed for a tree node: every clipboard format it asks for,
-// "ISM_SNAPIN_META_PATH" among them, gets the node's metabase path followed by "/". It lives on
-// the stack of one loading call and counts no references.
+// "ISM_SNAPIN_META_PATH" among them, gets the node's metabase path followed by "/". The loading
+// call makes one for its node and releases it at its end; an extension that keeps a reference (to
+// read the path when its page is initialised, say) keeps the object until it lets go.
 #include <windows.h>
 #include <objidl.h>
 
 #include <Framework/ComObject.h>
+#include <Framework/Handles.h>
 
 #include <string>
 
 namespace Orvane::Manager {
 
-class CDataObjectImpl : public Framework::UncountedComObject<CDataObjectImpl, IDataObject> {
+class CDataObjectImpl final : public Framework::ComObject<CDataObjectImpl, IDataObject> {
 public:
     // path: the node's metabase path; null for the server level.
     explicit CDataObjectImpl(const std::wstring* path);
-    virtual ~CDataObjectImpl() = default;
-    CDataObjectImpl(const CDataObjectImpl&) = delete;
-    CDataObjectImpl& operator=(const CDataObjectImpl&) = delete;
+    // A new object for the path, with the caller's one reference; null when it cannot be made.
+    static Framework::ComPtr<IDataObject> Create(const std::wstring* path) noexcept;
 
     const std::wstring& Text() const noexcept { return text_; }
 

@@ -20,7 +20,7 @@ namespace Orvane::Manager {
 
 namespace {
 
-void LoadOne(const CLSID& clsid, CDataObjectImpl& data, IPropertySheetCallback* callback)
+void LoadOne(const CLSID& clsid, IDataObject* data, IPropertySheetCallback* callback)
 {
     Framework::ComPtr<IExtendPropertySheet> extension;
     HRESULT result = ::CoCreateInstance(clsid, nullptr, Framework::kAnyServerContext, IID_IExtendPropertySheet,
@@ -29,9 +29,9 @@ void LoadOne(const CLSID& clsid, CDataObjectImpl& data, IPropertySheetCallback* 
         throw Util::SnapinLoaderException(Framework::FormatText(
             L"LoadSnapins : CoCreateInstance for IExtendPropertySheet failed : %s\n",
             {Framework::HexText(static_cast<unsigned>(result))}));
-    if (extension->QueryPagesFor(&data) != S_OK)
+    if (extension->QueryPagesFor(data) != S_OK)
         throw Util::SnapinLoaderException(L"LoadSnapins : QueryPagesFor failed or not S_OK was returned.\n");
-    if (extension->CreatePropertyPages(callback, 0, &data) != S_OK)
+    if (extension->CreatePropertyPages(callback, 0, data) != S_OK)
         throw Util::SnapinLoaderException(L"LoadSnapins : CreatePropertyPages failed or not S_OK was returned.\n");
 }
 
@@ -39,13 +39,16 @@ void LoadOne(const CLSID& clsid, CDataObjectImpl& data, IPropertySheetCallback* 
 
 int LoadSnapins(const Orvanedock::SiteTreeNode& node, const SnapinList& list, IPropertySheetCallback* callback)
 {
-    CDataObjectImpl data(&node.Item().metabasePath);
+    // This call's reference goes at its end; an extension that took one of its own keeps the object.
+    Framework::ComPtr<IDataObject> data = CDataObjectImpl::Create(&node.Item().metabasePath);
+    if (!data)
+        return 0;
     int loaded = 0;
     for (size_t index = 0; index < list.Count(); ++index) {
         if ((list.MaskAt(index) & node.Item().nodeType) == 0)
             continue;
         try {
-            LoadOne(list.ClsidAt(index), data, callback);
+            LoadOne(list.ClsidAt(index), data.Get(), callback);
             ++loaded;
         } catch (const Util::SnapinLoaderException&) {
             // An extension that cannot serve this node is left out without a word.

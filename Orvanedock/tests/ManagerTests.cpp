@@ -9,6 +9,7 @@
 #include "SnapinPropertySheet.h"
 #include "extension/TestExtension.h"
 
+#include <Framework/ComObject.h>
 #include <Framework/GuidText.h>
 #include <Framework/Handles.h>
 #include <Framework/Registry.h>
@@ -35,7 +36,8 @@ std::wstring BlockText(HGLOBAL block)
 TEST(DataObject, WritesThePathWithinTheBlockForEveryFormat)
 {
     const std::wstring root = L"/LM/W3SVC/";
-    Manager::CDataObjectImpl data(&root);
+    Framework::ComPtr<IDataObject> data = Manager::CDataObjectImpl::Create(&root);
+    ASSERT_TRUE(data);
     const CLIPFORMAT formats[] = {static_cast<CLIPFORMAT>(::RegisterClipboardFormatW(L"ISM_SNAPIN_META_PATH")),
                                   CF_TEXT, static_cast<CLIPFORMAT>(0xC123)};
     std::vector<std::vector<unsigned char>> answers;
@@ -47,7 +49,7 @@ TEST(DataObject, WritesThePathWithinTheBlockForEveryFormat)
         STGMEDIUM medium{};
         medium.tymed = TYMED_HGLOBAL;
         medium.hGlobal = block.Get();
-        ASSERT_EQ(S_OK, data.GetDataHere(&description, &medium)) << format;
+        ASSERT_EQ(S_OK, data->GetDataHere(&description, &medium)) << format;
         EXPECT_EQ(L"/LM/W3SVC//", BlockText(block.Get()));
         const auto* bytes = static_cast<const unsigned char*>(block.Get());
         answers.emplace_back(bytes, bytes + 512);
@@ -61,9 +63,10 @@ TEST(DataObject, WritesThePathWithinTheBlockForEveryFormat)
 TEST(DataObject, RefusesMediaItCannotFillAndNeverSucceedsWithoutWriting)
 {
     const std::wstring site = L"/LM/W3SVC/1/ROOT";
-    Manager::CDataObjectImpl data(&site);
+    Framework::ComPtr<IDataObject> data = Manager::CDataObjectImpl::Create(&site);
+    ASSERT_TRUE(data);
     FORMATETC description{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    EXPECT_EQ(E_POINTER, data.GetDataHere(&description, nullptr));
+    EXPECT_EQ(E_POINTER, data->GetDataHere(&description, nullptr));
 
     struct Case {
         const char* what;
@@ -83,7 +86,7 @@ TEST(DataObject, RefusesMediaItCannotFillAndNeverSucceedsWithoutWriting)
         STGMEDIUM medium{};
         medium.tymed = c.tymed;
         medium.hGlobal = block.Get();
-        EXPECT_EQ(c.expected, data.GetDataHere(&description, &medium)) << c.what;
+        EXPECT_EQ(c.expected, data->GetDataHere(&description, &medium)) << c.what;
         if (block) {
             const auto* bytes = static_cast<const unsigned char*>(block.Get());
             if (c.expected == S_OK)
@@ -92,12 +95,13 @@ TEST(DataObject, RefusesMediaItCannotFillAndNeverSucceedsWithoutWriting)
                 EXPECT_EQ(0xCC, bytes[0]) << c.what << ": a refused block is left as it was";
         }
     }
-    void* unknown = nullptr;
-    EXPECT_EQ(S_OK, data.QueryInterface(IID_IDataObject, &unknown));
-    EXPECT_EQ(static_cast<IDataObject*>(&data), unknown);
-    EXPECT_EQ(E_NOINTERFACE, data.QueryInterface(IID_IStream, &unknown));
-    EXPECT_EQ(nullptr, unknown);
-    EXPECT_EQ(E_NOTIMPL, data.GetData(&description, nullptr));
+    Framework::ComPtr<IDataObject> same;
+    EXPECT_EQ(S_OK, data.QueryInterface(IID_IDataObject, same));
+    EXPECT_EQ(data.Get(), same.Get());
+    Framework::ComPtr<IStream> stream;
+    EXPECT_EQ(E_NOINTERFACE, data.QueryInterface(IID_IStream, stream));
+    EXPECT_FALSE(stream);
+    EXPECT_EQ(E_NOTIMPL, data->GetData(&description, nullptr));
 }
 
 // ---- discovery ----
@@ -316,6 +320,43 @@ TEST_F(LoaderFixture, ExtensionsForTheNodesTypeAddPagesAndFailuresAreSkipped)
     PageCollector none;
     EXPECT_EQ(0, Manager::LoadSnapins(*root.Children()[1], list, &none));
     EXPECT_TRUE(none.pages.empty());
+}
+
+TEST_F(LoaderFixture, AnExtensionThatKeepsTheDataObjectReadsItAfterTheLoadingCall)
+{
+    ExtensionRegistration keeping(mmc.Get(), kKeepingExtension, TestExtensionPath(), L"Orvane", {4});
+    ASSERT_TRUE(keeping.Succeeded());
+    Manager::SnapinList list;
+    ASSERT_EQ(1u, Manager::DiscoverSnapins(list, mmc.Get()));
+
+    const long before = Framework::ServerCounts::Objects();
+    Orvanedock::SiteTreeNode root(context);
+    PageCollector pages;
+    ASSERT_EQ(1, Manager::LoadSnapins(root, list, &pages));
+    ASSERT_EQ(1u, pages.pages.size());
+    // The loading call has let its reference go; the extension's page holds the object.
+    EXPECT_EQ(before + 1, Framework::ServerCounts::Objects());
+
+    // The page reads the path when its window is made, as a sheet that shows it later does.
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_MODELESS;
+    header.pszCaption = L"Sheet";
+    header.nPages = 1;
+    header.phpage = pages.pages.data();
+    HWND sheet = reinterpret_cast<HWND>(::PropertySheetW(&header));
+    // The pages are the sheet's now.
+    pages.pages.clear();
+    ASSERT_TRUE(sheet && ::IsWindow(sheet));
+    HWND page = reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_TRUE(page);
+    wchar_t text[256] = {};
+    ::GetDlgItemTextW(page, kPageTextId, text, 256);
+    EXPECT_STREQ(L"Kept: /LM/W3SVC//", text);
+
+    // The object goes with the last reference, the page's.
+    ::DestroyWindow(sheet);
+    EXPECT_EQ(before, Framework::ServerCounts::Objects());
 }
 
 }

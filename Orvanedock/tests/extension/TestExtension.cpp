@@ -9,6 +9,7 @@
 
 #include <prsht.h>
 
+#include <new>
 #include <string>
 
 namespace {
@@ -53,6 +54,55 @@ std::wstring ReadPath(IDataObject* data)
     return path;
 }
 
+// The page of the extension that keeps the data object: the page owns the reference it took and
+// reads the path when its window is made.
+struct KeptData {
+    Framework::ComPtr<IDataObject> data;
+};
+
+INT_PTR CALLBACK KeptPageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* kept = reinterpret_cast<KeptData*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+        g_lastPath = ReadPath(kept->data.Get());
+        ::SetDlgItemTextW(page, kPageTextId, (L"Kept: " + g_lastPath).c_str());
+        return TRUE;
+    }
+    return FALSE;
+}
+
+UINT CALLBACK KeptPageCallback(HWND, UINT message, PROPSHEETPAGEW* page)
+{
+    if (message == PSPCB_RELEASE && page)
+        delete reinterpret_cast<KeptData*>(page->lParam);
+    return 1;
+}
+
+HRESULT AddKeptPage(IPropertySheetCallback* callback, IDataObject* data)
+{
+    auto* kept = new (std::nothrow) KeptData{Framework::ComPtr<IDataObject>(data)};
+    if (!kept)
+        return E_OUTOFMEMORY;
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof(page);
+    page.dwFlags = PSP_USETITLE | PSP_USECALLBACK;
+    page.hInstance = g_instance;
+    page.pszTemplate = MAKEINTRESOURCEW(kPageTemplate);
+    page.pszTitle = L"Kept";
+    page.pfnDlgProc = KeptPageProc;
+    page.pfnCallback = KeptPageCallback;
+    page.lParam = reinterpret_cast<LPARAM>(kept);
+    HPROPSHEETPAGE handle = ::CreatePropertySheetPageW(&page);
+    if (!handle) {
+        delete kept;
+        return E_FAIL;
+    }
+    HRESULT added = callback->AddPage(handle);
+    if (FAILED(added))
+        ::DestroyPropertySheetPage(handle);
+    return added;
+}
+
 HPROPSHEETPAGE MakePage(PageText& text)
 {
     PROPSHEETPAGEW page{};
@@ -78,18 +128,22 @@ public:
     HRESULT STDMETHODCALLTYPE QueryPagesFor(IDataObject*) override { return Kind == 2 ? S_FALSE : S_OK; }
     HRESULT STDMETHODCALLTYPE CreatePropertyPages(IPropertySheetCallback* callback, LONG_PTR, IDataObject* data) override
     {
-        static const wchar_t* const titles[] = {L"One", L"Two", L"", L"Partial"};
-        g_lastPath = ReadPath(data);
-        PageText& text = g_pages[Kind == 3 ? 2 : Kind];
-        text.title = titles[Kind];
-        text.text = std::wstring(titles[Kind]) + L": " + g_lastPath;
-        HPROPSHEETPAGE page = MakePage(text);
-        if (!page)
-            return E_FAIL;
-        HRESULT added = callback->AddPage(page);
-        if (FAILED(added))
-            ::DestroyPropertySheetPage(page);
-        return Kind == 3 ? E_FAIL : added;
+        if constexpr (Kind == 4) {
+            return AddKeptPage(callback, data);
+        } else {
+            static const wchar_t* const titles[] = {L"One", L"Two", L"", L"Partial"};
+            g_lastPath = ReadPath(data);
+            PageText& text = g_pages[Kind == 3 ? 2 : Kind];
+            text.title = titles[Kind];
+            text.text = std::wstring(titles[Kind]) + L": " + g_lastPath;
+            HPROPSHEETPAGE page = MakePage(text);
+            if (!page)
+                return E_FAIL;
+            HRESULT added = callback->AddPage(page);
+            if (FAILED(added))
+                ::DestroyPropertySheetPage(page);
+            return Kind == 3 ? E_FAIL : added;
+        }
     }
 };
 
@@ -104,6 +158,7 @@ const Framework::ClassEntry kClasses[] = {
     {&kSecondPageExtension, &Create<1>},
     {&kRefusingExtension, &Create<2>},
     {&kFailingExtension, &Create<3>},
+    {&kKeepingExtension, &Create<4>},
     {nullptr, nullptr},
 };
 
