@@ -14,37 +14,20 @@ using namespace Orvane::Quillpen;
 
 namespace {
 
-const char kHeader[] = "# Orvane Quillon configuration file\r\n# Version 3.0.0.25\r\n";
 const char kOnDisk[] = "RewriteEngine On\r\n";
 constexpr DWORD kDialogWaitMs = 15000;
 // How long a second box is given to come before the test takes it that none comes.
 constexpr DWORD kSecondBoxWaitMs = 1000;
 
-class EndingTest : public FrameTest {
+class EndingTest : public FileFrameTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        folder_ = std::make_unique<TestSupport::TempFolder>(L"quillpen-ending");
-        path_ = folder_->File(L"site.conf");
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        folder_.reset();
-    }
     void OpenAndType(const wchar_t* text)
     {
-        ASSERT_TRUE(TestSupport::WriteWholeFile(path_, kOnDisk));
-        ASSERT_TRUE(Frame().OpenConfigFile(path_, L"site.conf"));
+        Open(kOnDisk);
         if (text)
             SetText(text);
         Pump();
     }
-    std::string OnDisk() { return TestSupport::ReadWholeFile(path_); }
-
-    std::unique_ptr<TestSupport::TempFolder> folder_;
-    std::wstring path_;
 };
 
 TEST_F(EndingTest, SessionEndAsksForAModifiedTextAsACloseDoes)
@@ -62,7 +45,7 @@ TEST_F(EndingTest, SessionEndAsksForAModifiedTextAsACloseDoes)
         {"cancel", L"RewriteEngine Off", IDCANCEL, nullptr, false, kOnDisk},
         {"no", L"RewriteEngine Off", IDNO, nullptr, true, kOnDisk},
         {"yes with a syntax error", L"RewriteEngine Of", IDYES, L"Error", false, kOnDisk},
-        {"yes", L"RewriteEngine Off", IDYES, nullptr, true, std::string(kHeader) + "\r\nRewriteEngine Off"},
+        {"yes", L"RewriteEngine Off", IDYES, nullptr, true, std::string(kSavedHeader) + "\r\nRewriteEngine Off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,32 +13,7 @@ using namespace Orvane::Quillpen;
 
 namespace {
 
-const char kHeader[] = "# Orvane Quillon configuration file\r\n# Version 3.0.0.25\r\n";
-
-class FileTest : public FrameTest {
-protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        folder_ = std::make_unique<TestSupport::TempFolder>(L"quillpen-files");
-        path_ = folder_->File(L"site.conf");
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        folder_.reset();
-    }
-    void Open(const std::string& bytes)
-    {
-        ASSERT_TRUE(TestSupport::WriteWholeFile(path_, bytes));
-        ASSERT_TRUE(Frame().OpenConfigFile(path_, L"site.conf"));
-        Pump();
-    }
-    std::string OnDisk() { return TestSupport::ReadWholeFile(path_); }
-
-    std::unique_ptr<TestSupport::TempFolder> folder_;
-    std::wstring path_;
-};
+using FileTest = FileFrameTest;
 
 TEST_F(FileTest, SaveWritesOrRefreshesTheHeader)
 {
@@ -47,11 +22,11 @@ TEST_F(FileTest, SaveWritesOrRefreshesTheHeader)
         std::string after;
     };
     const Case cases[] = {
-        {"RewriteEngine On\r\n", std::string(kHeader) + "\r\nRewriteEngine On\r\n"},
+        {"RewriteEngine On\r\n", std::string(kSavedHeader) + "\r\nRewriteEngine On\r\n"},
         {"# Orvane Quillon configuration file\r\n# Version 2.1.0.7\r\nRewriteEngine On\r\n",
-         std::string(kHeader) + "RewriteEngine On\r\n"},
+         std::string(kSavedHeader) + "RewriteEngine On\r\n"},
         {"# Orvane Quillon configuration file\r\n# Versions\r\nRewriteEngine On\r\n",
-         std::string(kHeader) + "\r\n# Orvane Quillon configuration file\r\n# Versions\r\nRewriteEngine On\r\n"},
+         std::string(kSavedHeader) + "\r\n# Orvane Quillon configuration file\r\n# Versions\r\nRewriteEngine On\r\n"},
     };
     for (const Case& c : cases) {
         Open(c.before);
@@ -193,7 +168,7 @@ TEST_F(FileTest, FileAboveTheTextLimitIsReadAndSavedWhole)
     View().ReplaceSel(L"RewriteEngine On\r", true);
     ASSERT_TRUE(Frame().CheckSyntax());
     ASSERT_TRUE(Frame().SaveConfigFile());
-    std::string expected = std::string(kHeader) + "\r\nRewriteEngine On\r\n" + big;
+    std::string expected = std::string(kSavedHeader) + "\r\nRewriteEngine On\r\n" + big;
     std::string disk = OnDisk();
     EXPECT_EQ(disk.size(), expected.size());
     EXPECT_TRUE(disk == expected);
@@ -209,7 +184,7 @@ TEST_F(FileTest, ALineBreakAcrossAStreamBlockStaysSingle)
     Open(text);
     EXPECT_EQ(static_cast<size_t>(View().GetTextLength()), text.size() / 3 * 2);
     ASSERT_TRUE(Frame().SaveConfigFile());
-    EXPECT_TRUE(OnDisk() == std::string(kHeader) + "\r\n" + text);
+    EXPECT_TRUE(OnDisk() == std::string(kSavedHeader) + "\r\n" + text);
 }
 
 TEST_F(FileTest, BinaryBytesLoadAndFailTheCheck)
@@ -251,7 +226,7 @@ TEST_F(FileTest, ApplyOnUntitledTextSavesUnderTheChosenName)
     helper.join();
     Pump();
     EXPECT_FALSE(FrameAlive());
-    EXPECT_EQ(TestSupport::ReadWholeFile(chosen), std::string(kHeader) + "\r\nRewriteEngine On");
+    EXPECT_EQ(TestSupport::ReadWholeFile(chosen), std::string(kSavedHeader) + "\r\nRewriteEngine On");
 }
 
 }

@@ -90,3 +90,28 @@ void FrameTest::Screenshot(const std::wstring& name)
     ::Sleep(200);
     TestSupport::SaveWindowScreenshot(Frame().m_hWnd, TestSupport::BuildFolder() + L"\\" + name);
 }
+
+void FileFrameTest::SetUp()
+{
+    FrameTest::SetUp();
+    folder_ = std::make_unique<TestSupport::TempFolder>(L"quillpen-files");
+    path_ = folder_->File(L"site.conf");
+}
+
+void FileFrameTest::TearDown()
+{
+    FrameTest::TearDown();
+    folder_.reset();
+}
+
+void FileFrameTest::Open(const std::string& bytes)
+{
+    ASSERT_TRUE(TestSupport::WriteWholeFile(path_, bytes));
+    ASSERT_TRUE(Frame().OpenConfigFile(path_, L"site.conf"));
+    Pump();
+}
+
+std::string FileFrameTest::OnDisk()
+{
+    return TestSupport::ReadWholeFile(path_);
+}

@@ -1,6 +1,9 @@
 #pragma once
 // A real editor frame on the test thread, driven by messages through its thread's loop.
 #include "EditorThread.h"
+#include "SavedHeader.h"
+
+#include "TestSupport/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +38,17 @@ protected:
     std::unique_ptr<Orvane::Quillpen::CMTPadMsgLoop> loop_;
     bool sawQuit_ = false;
     WPARAM quitCode_ = 0;
+};
+
+// A frame with a file of its own in a fresh folder.
+class FileFrameTest : public FrameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the file and opens it in the frame.
+    void Open(const std::string& bytes);
+    std::string OnDisk();
+
+    std::unique_ptr<TestSupport::TempFolder> folder_;
+    std::wstring path_;
 };

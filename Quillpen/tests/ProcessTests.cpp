@@ -1,5 +1,6 @@
 // Black-box tests of Quillpen.exe: started on a file and driven from this process by window
 // class, caption and messages.
+#include "SavedHeader.h"
 #include "Strings.h"
 #include "resource.h"
 
@@ -21,7 +22,6 @@ namespace {
 using Orvane::Quillpen::kFrameClassName;
 using Orvane::Quillpen::kViewClassName;
 static_assert(kQuillpenApplyCommand == ID_APPLY, "other programs' tests send Quillpen's Apply by this name");
-const char kHeader[] = "# Orvane Quillon configuration file\r\n# Version 3.0.0.25\r\n";
 
 std::wstring QuillpenExe() { return BuildFolder() + L"\\bin\\Quillpen.exe"; }
 
@@ -84,7 +84,7 @@ TEST_F(ProcessTest, CleanTextIsSavedWithHeaderAndAttributes)
     SaveWindowScreenshot(frame_, BuildFolder() + L"\\quillpen-process-editor.bmp");
     Command(ID_APPLY);
     EXPECT_EQ(editor_.Wait(15000), 1u);
-    EXPECT_EQ(ReadWholeFile(path), std::string(kHeader) + "\r\nRewriteEngine On\r\nRewriteRule ^/a$ /b [R=301]\r\n");
+    EXPECT_EQ(ReadWholeFile(path), std::string(kSavedHeader) + "\r\nRewriteEngine On\r\nRewriteRule ^/a$ /b [R=301]\r\n");
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE);
@@ -221,7 +221,7 @@ TEST_F(ProcessTest, EveryWindowAnswersTheSessionsEndForItsOwnText)
     std::wstring question;
     EXPECT_TRUE(askWindow(fileFrame, IDYES, question));
     EXPECT_NE(question.find(L"Save changes to site.conf ?"), std::wstring::npos) << Narrow(question);
-    EXPECT_EQ(ReadWholeFile(path), std::string(kHeader) + "\r\nRewriteEngine On\r\n");
+    EXPECT_EQ(ReadWholeFile(path), std::string(kSavedHeader) + "\r\nRewriteEngine On\r\n");
 
     EXPECT_FALSE(askWindow(untitledFrame, IDCANCEL, question));
     EXPECT_NE(question.find(L"Save changes to Untitled ?"), std::wstring::npos) << Narrow(question);
