@@ -5,9 +5,8 @@
 #include <core/AccessFileChoice.h>
 #include <core/SafeContainer.h>
 
+#include <Framework/FileAttributes.h>
 #include <RewriteConfig/QuillonConfig.h>
-
-#include <windows.h>
 
 namespace Orvane::Quillon {
 
@@ -32,9 +31,8 @@ bool Htaccess::LoadFromFile()
 std::wstring ChooseExistingAccessFile(const std::wstring& folder, const std::vector<std::wstring>& names)
 {
     return ChooseAccessFile(folder, names, [](const std::wstring& candidate) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        return ::GetFileAttributesExW(candidate.c_str(), GetFileExInfoStandard, &data) &&
-               !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        Framework::FileAttributes attributes;
+        return Framework::QueryFileAttributes(candidate, attributes) == 0 && !attributes.IsDirectory();
     });
 }
 

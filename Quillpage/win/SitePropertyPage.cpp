@@ -16,6 +16,7 @@
 #include <core/AccessFileChoice.h>
 
 #include <Framework/ActivationContext.h>
+#include <Framework/FileAttributes.h>
 #include <Framework/FileRead.h>
 #include <Framework/ShellStart.h>
 
@@ -33,22 +34,17 @@ const wchar_t kBackupSuffix[] = L".bak";
 // The last-write time of a file, 0 when it cannot be queried.
 std::uint64_t LastWriteTime(const std::wstring& path, DWORD* error = nullptr)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        if (error)
-            *error = ::GetLastError();
-        return 0;
-    }
+    Framework::FileAttributes attributes;
+    const DWORD failed = Framework::QueryFileAttributes(path, attributes);
     if (error)
-        *error = 0;
-    return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        *error = failed;
+    return failed ? 0 : attributes.lastWriteTime;
 }
 
 bool FileHasContent(const std::wstring& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
-           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
+    Framework::FileAttributes attributes;
+    return Framework::QueryFileAttributes(path, attributes) == 0 && !attributes.IsDirectory() && attributes.size != 0;
 }
 
 }

@@ -7,6 +7,7 @@
 #include "Strings.h"
 #include "resource.h"
 
+#include <Framework/FileAttributes.h>
 #include <Framework/FileReplace.h>
 #include <Framework/Handles.h>
 #include <Framework/Resources.h>
@@ -58,12 +59,10 @@ std::string FileBytes(const std::wstring& path)
 }
 
 // The last-write time of a file; 0 when it cannot be queried.
-ULONGLONG LastWriteTime(const std::wstring& path)
+unsigned long long LastWriteTime(const std::wstring& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    Framework::FileAttributes attributes;
+    return Framework::QueryFileAttributes(path, attributes) == 0 ? attributes.lastWriteTime : 0;
 }
 
 // Waits until a file written now gets a later last-write time than the file has: the watcher
@@ -71,7 +70,7 @@ ULONGLONG LastWriteTime(const std::wstring& path)
 // folder of its own on the same drive shows the time a write gets, without waking the watcher.
 bool WaitForLaterWriteTime(const std::wstring& path, DWORD timeoutMs = 10000)
 {
-    const ULONGLONG before = LastWriteTime(path);
+    const unsigned long long before = LastWriteTime(path);
     TestSupport::TempFolder folder(L"quillpage write time");
     const std::wstring probe = folder.File(L"probe");
     return WaitUntil([&] { return TestSupport::WriteWholeFile(probe, "x") && LastWriteTime(probe) > before; },
@@ -1043,13 +1042,11 @@ TEST_F(SitePageTest, ApplyChangesNothingOnDisk)
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine Off\r\n"));
     ASSERT_TRUE(WaitForText(L"RewriteEngine Off\r\n"));
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(sheet_->GetHwnd(), kApplyButton)));
-    WIN32_FILE_ATTRIBUTE_DATA before{};
-    ASSERT_TRUE(::GetFileAttributesExW(serverFile_.c_str(), GetFileExInfoStandard, &before));
+    const unsigned long long before = LastWriteTime(serverFile_);
+    ASSERT_NE(before, 0u);
     ::SendMessageW(sheet_->GetHwnd(), PSM_APPLY, 0, 0);
     TestSupport::PumpMessages();
-    WIN32_FILE_ATTRIBUTE_DATA after{};
-    ASSERT_TRUE(::GetFileAttributesExW(serverFile_.c_str(), GetFileExInfoStandard, &after));
-    EXPECT_EQ(::CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
+    EXPECT_EQ(LastWriteTime(serverFile_), before);
     EXPECT_EQ(FileBytes(serverFile_), "RewriteEngine Off\r\n");
 }
 
@@ -1233,8 +1230,8 @@ TEST_P(SitePageBackupTest, FileThatCannotBeBackedUpIsNotReplaced)
     EXPECT_EQ(FileBytes(serverFile_), "RewriteEngine Off\r\n");
     EXPECT_EQ(TextField(), L"RewriteEngine Off\r\n");
     if (blocker == BackupBlocker::BackupIsAFolder) {
-        const DWORD attributes = ::GetFileAttributesW(backup.c_str());
-        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        Framework::FileAttributes attributes;
+        EXPECT_TRUE(Framework::QueryFileAttributes(backup, attributes) == 0 && attributes.IsDirectory());
         CloseSheet();
         ::RemoveDirectoryW(backup.c_str());
     } else {
