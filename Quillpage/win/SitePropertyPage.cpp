@@ -129,7 +129,7 @@ LRESULT CSitePropertyPage::OnTimer(UINT, WPARAM wParam, LPARAM, bool& handled)
 bool CSitePropertyPage::LoadServerFile()
 {
     serverConfiguration_ = QuillpageConfig(serverConfigurationPath_);
-    serverFileUnreadable_ = LoadConfigurationFile(serverConfiguration_) == FileReadResult::Unreadable;
+    serverFileUnreadable_ = serverConfiguration_.LoadFromFile() == FileReadResult::Unreadable;
     return !serverFileUnreadable_;
 }
 
@@ -151,7 +151,10 @@ std::wstring CSitePropertyPage::DecideShownFile() const
     // Without the site's folder the access-file choice would look into the current drive's root.
     if (physicalRoot_.empty())
         return std::wstring();
-    return ChooseExistingAccessFile(physicalRoot_, serverConfiguration_.accessFileNames);
+    ShownFileSource source;
+    source.siteFolder = physicalRoot_;
+    source.accessFileNames = serverConfiguration_.accessFileNames;
+    return ChooseShownFileOnDisk(source);
 }
 
 // The folders of every file DecideShownFile may choose, each once; files without "\" have none.
