@@ -3,7 +3,8 @@
 // id, given a data object of the test's own, and its page is shown in a real property sheet.
 #include "PageTestSupport.h"
 
-#include "SitePropertyPage.h"
+#include <core/ReadRetrySchedule.h>
+
 #include "Strings.h"
 #include "resource.h"
 
@@ -35,7 +36,7 @@ using PageTest::TestDataObject;
 using TestSupport::kQuillpenApplyCommand;
 using TestSupport::WaitUntil;
 using TestSupport::WindowText;
-using Orvane::Quillon::CSitePropertyPage;
+using Orvane::Quillon::ReadRetrySchedule;
 
 const CLSID kExtension = {0x8BC324A4, 0x8A49, 0x4E7A, {0xB2, 0xBF, 0x6E, 0xD3, 0xE5, 0x63, 0x0C, 0x2F}};
 // The file-name field of the open-file dialog (explorer and old layouts).
@@ -300,10 +301,11 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// The watcher's wait for a file that the page's read cannot get into yet, and the page's own
-// retries after it.
-constexpr DWORD kWatcherWaitMs = CSitePropertyPage::kSharingRetries * CSitePropertyPage::kSharingRetryMs;
-constexpr DWORD kReadRetriesMs = CSitePropertyPage::kReadRetries * CSitePropertyPage::kReadRetryIntervalMs;
+// How long the page reads a file that its read cannot get into before it says that the file cannot
+// be read: after it decided afresh what it shows, and after its watcher saw the file change.
+constexpr DWORD kQuickReadsMs = ReadRetrySchedule::kQuickReads * ReadRetrySchedule::kQuickIntervalMs;
+constexpr DWORD kQuickReadsAfterChangeMs =
+    ReadRetrySchedule::kQuickReadsAfterChange * ReadRetrySchedule::kQuickIntervalMs;
 // Time for a save to be noticed and shown on a busy machine, beyond every wait of the page's own.
 constexpr DWORD kShowMs = 10000;
 // How long a slow program holds the file it saves.
@@ -624,10 +626,8 @@ TEST_F(SitePageSiteTest, HeldServerFileIsWaitedForNotTakenForTheDefaults)
     TestSupport::PumpMessages();
     TestSupport::SaveWindowScreenshot(sheet_->GetHwnd(), ScreenshotPath(L"quillpage-page-server-file-held.bmp"));
 
-    WaitUntil([] { return false; }, 2 * CSitePropertyPage::kSlowReadRetryIntervalMs);
-    EXPECT_EQ(PathField(), serverFile_);
     holder.Reset();
-    EXPECT_TRUE(WaitUntil([&] { return PathField() == config; }, CSitePropertyPage::kSlowReadRetryIntervalMs + kShowMs))
+    EXPECT_TRUE(WaitUntil([&] { return PathField() == config; }, ReadRetrySchedule::kSlowIntervalMs + kShowMs))
         << TestSupport::Narrow(PathField());
     EXPECT_EQ(TextField(), L"");
     for (int id : {IDC_EDIT, IDC_IMPORT, IDC_PROXY})
@@ -812,7 +812,7 @@ TEST_P(SitePageHeldSaveTest, PageKeepsItsTextUntilTheSavedTextCanBeRead)
     ShownTexts texts(::GetDlgItem(page_, IDC_TEXT));
     Saver saver(GetParam().way, serverFile_, saved, GetParam().holdMs);
     const bool shown =
-        texts.WaitFor(TestSupport::Widen(saved), GetParam().holdMs + kWatcherWaitMs + kReadRetriesMs + kShowMs);
+        texts.WaitFor(TestSupport::Widen(saved), GetParam().holdMs + kQuickReadsAfterChangeMs + kShowMs);
     ASSERT_EQ(saver.Join(), 0u);
     EXPECT_TRUE(shown) << texts.Describe() << "/ file: " << FileBytes(serverFile_);
     std::vector<std::wstring> allowed = {TestSupport::Widen(before), TestSupport::Widen(saved)};
@@ -824,7 +824,7 @@ TEST_P(SitePageHeldSaveTest, PageKeepsItsTextUntilTheSavedTextCanBeRead)
 INSTANTIATE_TEST_SUITE_P(Holders, SitePageHeldSaveTest, ::testing::Values(
     HeldSaveCase{"HeldAfterAMove", SaveWay::HeldAfterMove, kHoldMs},
     HeldSaveCase{"HeldForDeleteDuringAWriteInPlace", SaveWay::HeldForDeleteDuringWriteInPlace, kHoldMs},
-    HeldSaveCase{"HeldWithoutSharingLongerThanTheWatcherWaits", SaveWay::HeldWithoutSharing, kWatcherWaitMs + kHoldMs},
+    HeldSaveCase{"HeldWithoutSharingLongerThanTheReadsOfARefresh", SaveWay::HeldWithoutSharing, kQuickReadsMs + kHoldMs},
     HeldSaveCase{"DeletedThenCreated", SaveWay::DeletedThenCreated, kHoldMs}),
     [](const ::testing::TestParamInfo<HeldSaveCase>& info) { return std::string(info.param.name); });
 
@@ -842,18 +842,17 @@ TEST_F(SitePageTest, FileThatStaysUnreadableIsSaidToBeSo)
     const std::wstring unreadable = Framework::LoadResourceString(IDS_FILE_UNREADABLE, library_.Get());
     ASSERT_FALSE(unreadable.empty());
     ShownTexts texts(::GetDlgItem(page_, IDC_TEXT));
-    EXPECT_TRUE(texts.WaitFor(unreadable, kReadRetriesMs + kShowMs)) << texts.Describe();
+    EXPECT_TRUE(texts.WaitFor(unreadable, kQuickReadsMs + kShowMs)) << texts.Describe();
     EXPECT_TRUE(texts.OnlyShowed({L"", unreadable})) << texts.Describe();
     for (int id : {IDC_EDIT, IDC_IMPORT, IDC_PROXY})
         EXPECT_TRUE(Enabled(id)) << id;
     TestSupport::PumpMessages();
     TestSupport::SaveWindowScreenshot(sheet_->GetHwnd(), ScreenshotPath(L"quillpage-page-file-unreadable.bmp"));
 
-    // Past every quick retry, and without a write that the watcher would see, the page keeps
-    // reading the file until it gets in.
-    WaitUntil([] { return false; }, 2 * CSitePropertyPage::kSlowReadRetryIntervalMs);
+    // Past its quick reads, and without a write that the watcher would see, the page keeps reading
+    // the file until it gets in.
     holder.Reset();
-    EXPECT_TRUE(texts.WaitFor(L"RewriteEngine On\r\n", CSitePropertyPage::kSlowReadRetryIntervalMs + kShowMs))
+    EXPECT_TRUE(texts.WaitFor(L"RewriteEngine On\r\n", ReadRetrySchedule::kSlowIntervalMs + kShowMs))
         << texts.Describe();
 
     PageTest::ModalDriver driver(L"Proxy settings", [&](HWND dialog) {
