@@ -12,6 +12,7 @@
 #include <Framework/FileReplace.h>
 #include <Framework/Handles.h>
 #include <Framework/Resources.h>
+#include <TestSupport/DestroyOnTimer.h>
 #include <TestSupport/IisStoreStandIn.h>
 #include <TestSupport/QuillpenCommands.h>
 #include <TestSupport/SiteFiles.h>
@@ -930,29 +931,7 @@ struct SheetGoneCase {
     bool withoutEditor;
 };
 
-class SitePageSheetGoneTest : public SitePageTest, public ::testing::WithParamInterface<SheetGoneCase> {
-protected:
-    // On the test thread, in the command's modal loop: once the command's window shows, destroys
-    // the sheet and asks the module whether it still holds an object; then closes the command's
-    // window should it have outlived the sheet.
-    static void CALLBACK DestroySheetOnceModal(HWND, UINT, UINT_PTR timer, DWORD)
-    {
-        SitePageSheetGoneTest* self = current_;
-        std::vector<HWND> modal = TestSupport::FindTopWindows(0, L"#32770", GetParam().modalCaption);
-        if (modal.empty())
-            return;
-        ::KillTimer(nullptr, timer);
-        self->sheet_->DestroyWindow();
-        self->unloadWhileRunning_ = self->canUnloadNow_();
-        if (::IsWindow(modal.front()))
-            ::PostMessageW(modal.front(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    }
-
-    static SitePageSheetGoneTest* current_;
-    HRESULT unloadWhileRunning_ = E_PENDING;
-};
-
-SitePageSheetGoneTest* SitePageSheetGoneTest::current_ = nullptr;
+class SitePageSheetGoneTest : public SitePageTest, public ::testing::WithParamInterface<SheetGoneCase> {};
 
 TEST_P(SitePageSheetGoneTest, PageOutlivesItsCommandButTouchesNoWindowAfterIt)
 {
@@ -962,12 +941,28 @@ TEST_P(SitePageSheetGoneTest, PageOutlivesItsCommandButTouchesNoWindowAfterIt)
         ASSERT_TRUE(::DeleteFileW(install_->File(L"Quillpen.exe").c_str()));
     }
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
-    current_ = this;
-    ASSERT_NE(::SetTimer(nullptr, 0, 50, &DestroySheetOnceModal), 0u);
+    // In the command's modal loop, once the command's window shows: the sheet goes, the module is
+    // asked whether it still holds an object, and the command's window is closed should it have
+    // outlived the sheet.
+    HWND modal = nullptr;
+    HRESULT unloadWhileRunning = E_PENDING;
+    TestSupport::DestroyOnTimer destroy(
+        sheet_->GetHwnd(),
+        [&] {
+            const std::vector<HWND> found = TestSupport::FindTopWindows(0, L"#32770", GetParam().modalCaption);
+            modal = found.empty() ? nullptr : found.front();
+            return modal != nullptr;
+        },
+        [&] {
+            unloadWhileRunning = canUnloadNow_();
+            if (::IsWindow(modal))
+                ::PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+    ASSERT_TRUE(destroy.Armed());
     Click(GetParam().command);
-    current_ = nullptr;
 
-    EXPECT_EQ(unloadWhileRunning_, S_FALSE) << "the page was freed while its command ran";
+    EXPECT_TRUE(destroy.Fired());
+    EXPECT_EQ(unloadWhileRunning, S_FALSE) << "the page was freed while its command ran";
     EXPECT_FALSE(sheet_->IsWindow());
     EXPECT_EQ(FileBytes(serverFile_), original);
     EXPECT_EQ(FileBytes(serverFile_ + L".bak"), "<missing>");
