@@ -13,6 +13,7 @@
 #include <Framework/Handles.h>
 #include <Framework/Resources.h>
 #include <TestSupport/DestroyOnTimer.h>
+#include <TestSupport/HeldFile.h>
 #include <TestSupport/IisStoreStandIn.h>
 #include <TestSupport/QuillpenCommands.h>
 #include <TestSupport/SiteFiles.h>
@@ -87,14 +88,6 @@ void ReplaceFile(const std::wstring& path, const std::string& bytes)
     DWORD written = 0;
     ASSERT_TRUE(::WriteFile(replacement.Handle(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
     ASSERT_EQ(replacement.Commit(), 0u);
-}
-
-// An existing file held open by another program, as it asks for access and sharing; null when the
-// open failed (GetLastError tells why).
-Framework::ScopedFile Hold(const std::wstring& path, DWORD access, DWORD share)
-{
-    return Framework::ScopedFile(
-        ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // How a program saves the shown file; all but Replaced keep the page's read out for the hold
@@ -617,7 +610,7 @@ TEST_F(SitePageSiteTest, HeldServerFileIsWaitedForNotTakenForTheDefaults)
     const std::wstring htaccess = Folder(L"site1") + L".htaccess";
     const std::wstring config = Folder(L"site1") + L".config";
     ASSERT_TRUE(TestSupport::WriteWholeFile(htaccess, "# the default name\r\n"));
-    Framework::ScopedFile holder = Hold(serverFile_, GENERIC_WRITE, 0);
+    Framework::ScopedFile holder = TestSupport::HoldFile(serverFile_, GENERIC_WRITE, 0);
     ASSERT_TRUE(holder) << ::GetLastError();
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC/1/ROOT/"));
     EXPECT_EQ(PathField(), serverFile_);
@@ -765,7 +758,7 @@ TEST_F(SitePageTest, WatcherWaitsForAWriterThatLocksTheFile)
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine Off\r\n"));
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
     ASSERT_TRUE(WaitForLaterWriteTime(serverFile_));
-    Framework::ScopedFile writer = Hold(serverFile_, GENERIC_WRITE, 0);
+    Framework::ScopedFile writer = TestSupport::HoldFile(serverFile_, GENERIC_WRITE, 0);
     ASSERT_TRUE(writer);
     const std::string text = "RewriteEngine On\r\n";
     DWORD written = 0;
@@ -836,7 +829,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, SitePageHeldSaveTest, ::testing::Values(
 TEST_F(SitePageTest, FileThatStaysUnreadableIsSaidToBeSo)
 {
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine On\r\n"));
-    Framework::ScopedFile holder = Hold(serverFile_, GENERIC_WRITE, 0);
+    Framework::ScopedFile holder = TestSupport::HoldFile(serverFile_, GENERIC_WRITE, 0);
     ASSERT_TRUE(holder) << ::GetLastError();
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
     EXPECT_EQ(PathField(), serverFile_);
@@ -882,7 +875,7 @@ TEST_P(SitePageHeldProxyTest, ProxySettingsOfAHeldFileLoseNoSetting)
     const std::string original = "RewriteEngine On\r\n<Orvane>\r\nProxyReceiveTimeout 5\r\n</Orvane>\r\n";
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, original));
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
-    Framework::ScopedFile holder = Hold(serverFile_, GENERIC_WRITE, GetParam().holderShare);
+    Framework::ScopedFile holder = TestSupport::HoldFile(serverFile_, GENERIC_WRITE, GetParam().holderShare);
     ASSERT_TRUE(holder) << ::GetLastError();
     const bool readable = GetParam().holderShare != 0;
 
@@ -1212,7 +1205,7 @@ TEST_P(SitePageBackupTest, FileThatCannotBeBackedUpIsNotReplaced)
     Framework::ScopedFile holder;
     if (blocker != BackupBlocker::BackupIsAFolder) {
         const std::wstring& held = blocker == BackupBlocker::FileHeldOpen ? serverFile_ : backup;
-        holder = Hold(held, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        holder = TestSupport::HoldFile(held, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(holder) << ::GetLastError();
     }
     const std::wstring old = OldFile(L"httpd.ini");
