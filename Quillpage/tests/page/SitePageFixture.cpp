@@ -162,6 +162,16 @@ bool SitePageTest::WaitForText(const std::wstring& text, DWORD timeoutMs) const
     return TestSupport::WaitUntil([&] { return TextField() == text; }, timeoutMs);
 }
 
+bool SitePageTest::SetProxyTimeout(int field, const wchar_t* seconds) const
+{
+    ModalDriver driver(L"Proxy settings", [&](HWND dialog) {
+        SetItemText(dialog, field, seconds);
+        PostClick(dialog, IDOK);
+    });
+    Click(IDC_PROXY);
+    return driver.Join() && driver.Closed();
+}
+
 void SitePageSiteTest::SetUp()
 {
     SitePageTest::SetUp();

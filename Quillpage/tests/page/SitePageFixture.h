@@ -58,6 +58,9 @@ protected:
     void MarkText() const;
     void Click(int id) const;
     bool WaitForText(const std::wstring& text, DWORD timeoutMs = kShowMs) const;
+    // Clicks "Proxy settings" and enters seconds into one time-out field and OK; true once the
+    // dialog came and closed.
+    bool SetProxyTimeout(int field, const wchar_t* seconds) const;
 
     // The page asks the IIS configuration store through COM on the host's thread.
     Framework::ComInitialization com_;

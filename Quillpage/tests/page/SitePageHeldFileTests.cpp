@@ -358,12 +358,7 @@ TEST_F(SitePageTest, FileThatStaysUnreadableIsSaidToBeSo)
     EXPECT_TRUE(texts.WaitFor(L"RewriteEngine On\r\n", ReadRetrySchedule::kSlowIntervalMs + kShowMs))
         << texts.Describe();
 
-    PageTest::ModalDriver driver(L"Proxy settings", [&](HWND dialog) {
-        PageTest::SetItemText(dialog, IDC_CONNECT_TIMEOUT, L"90");
-        PageTest::PostClick(dialog, IDOK);
-    });
-    Click(IDC_PROXY);
-    ASSERT_TRUE(driver.Join());
+    ASSERT_TRUE(SetProxyTimeout(IDC_CONNECT_TIMEOUT, L"90"));
     const std::string expected = "RewriteEngine On\r\n\r\n<Orvane>\r\nProxyConnectTimeout 90\r\n</Orvane>";
     EXPECT_EQ(FileBytes(serverFile_), expected);
     EXPECT_EQ(TextField(), TestSupport::Widen(expected));

@@ -85,12 +85,7 @@ TEST_F(SitePageSiteTest, PathWithoutBackslashLeavesThePageWorking)
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC/3/ROOT/"));
     ASSERT_EQ(PathField(), folder + L".htaccess");
     EXPECT_EQ(TextField(), L"RewriteEngine On\r\n");
-    PageTest::ModalDriver driver(L"Proxy settings", [&](HWND dialog) {
-        PageTest::SetItemText(dialog, IDC_SEND_TIMEOUT, L"7");
-        PageTest::PostClick(dialog, IDOK);
-    });
-    Click(IDC_PROXY);
-    ASSERT_TRUE(driver.Join());
+    ASSERT_TRUE(SetProxyTimeout(IDC_SEND_TIMEOUT, L"7"));
     const std::string expected = "RewriteEngine On\r\n\r\n<Orvane>\r\nProxySendTimeout 7\r\n</Orvane>";
     EXPECT_EQ(FileBytes(file), expected);
     EXPECT_EQ(TextField(), TestSupport::Widen(expected));

@@ -237,13 +237,7 @@ TEST_F(SitePageTest, ProxySettingsWriteTheSectionAndThePageShowsIt)
 {
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine On\r\n"));
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
-    PageTest::ModalDriver driver(L"Proxy settings", [&](HWND dialog) {
-        PageTest::SetItemText(dialog, IDC_CONNECT_TIMEOUT, L"90");
-        PageTest::PostClick(dialog, IDOK);
-    });
-    Click(IDC_PROXY);
-    ASSERT_TRUE(driver.Join());
-    EXPECT_TRUE(driver.Closed());
+    ASSERT_TRUE(SetProxyTimeout(IDC_CONNECT_TIMEOUT, L"90"));
     const std::string expected = "RewriteEngine On\r\n\r\n<Orvane>\r\nProxyConnectTimeout 90\r\n</Orvane>";
     EXPECT_EQ(FileBytes(serverFile_), expected);
     EXPECT_EQ(TextField(), TestSupport::Widen(expected));
