@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/DestroyOnTimer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -230,22 +232,13 @@ TEST(DialogImpl, ModelessDialogLivesUntilEnded)
 // A window object that frees itself in its final call, and whose handler runs a modal loop in
 // which a timer destroys its window: the final call comes only after the handler has returned.
 constexpr UINT WM_RUN_LOOP = WM_APP + 4;
-HWND g_destroyOnTimer = nullptr;
-
-void CALLBACK DestroyOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    ::KillTimer(nullptr, timer);
-    ::DestroyWindow(g_destroyOnTimer);
-}
 
 // Pumps this thread's messages until the window is gone, as a modal loop does.
 void RunLoopUntilGone(HWND window, std::vector<std::string>& log)
 {
-    g_destroyOnTimer = window;
-    ASSERT_NE(::SetTimer(nullptr, 0, 10, &DestroyOnTimer), 0u);
-    MSG msg{};
-    while (::IsWindow(window) && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
-        ::DispatchMessageW(&msg);
+    TestSupport::DestroyOnTimer destroy(window);
+    ASSERT_TRUE(destroy.Armed());
+    TestSupport::PumpUntilGone(window);
     log.push_back("back from the loop");
 }
 

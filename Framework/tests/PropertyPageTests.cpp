@@ -4,6 +4,7 @@
 #include "Framework/ComObject.h"
 #include "Framework/PropertyPage.h"
 
+#include <TestSupport/DestroyOnTimer.h>
 #include <TestSupport/WindowDriver.h>
 
 #include <gtest/gtest.h>
@@ -113,13 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Init, PropertyPageTest, ::testing::Values(false, true))
 // while a command's dialog is up. What the page and its handler see is kept outside the page,
 // which is freed once the handler returns.
 constexpr UINT kRunLoop = WM_APP + 9;
-HWND g_sheetToDestroy = nullptr;
-
-void CALLBACK DestroySheetOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    ::KillTimer(nullptr, timer);
-    ::DestroyWindow(g_sheetToDestroy);
-}
 
 struct LoopSeen {
     bool destroyed = false;
@@ -141,12 +135,11 @@ private:
 
     LRESULT OnRunLoop(UINT, WPARAM, LPARAM, bool&)
     {
-        g_sheetToDestroy = ::GetParent(PageWindow());
-        if (!::SetTimer(nullptr, 0, 10, &DestroySheetOnTimer))
+        const HWND sheet = ::GetParent(PageWindow());
+        TestSupport::DestroyOnTimer destroy(sheet);
+        if (!destroy.Armed())
             return 0;
-        MSG msg{};
-        while (::IsWindow(g_sheetToDestroy) && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
-            ::DispatchMessageW(&msg);
+        TestSupport::PumpUntilGone(sheet);
         seen_.aliveAfterLoop = !seen_.destroyed;
         seen_.windowAfterLoop = PageWindow() != nullptr;
         seen_.objectsAfterLoop = Framework::ServerCounts::Objects();

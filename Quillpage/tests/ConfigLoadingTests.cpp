@@ -1,14 +1,12 @@
-// Configuration objects loaded from files on disk, and the choice of a site folder's file.
+// Configuration objects loaded from files on disk, and the page's choice of a site folder's file
+// asked of the disk.
 #include "ConfigLoading.h"
-#include "FileText.h"
 #include "ImportFileDialog.h"
-
-#include <core/SafeContainer.h>
 
 #include <Framework/Handles.h>
 #include <RewriteConfig/Htaccess.h>
 #include <RewriteConfig/QuillonConfig.h>
-#include <RewriteConfig/Platform.h>
+#include <TestSupport/HeldFile.h>
 #include <TestSupport/SiteFiles.h>
 #include <TestSupport/TestFiles.h>
 
@@ -39,20 +37,19 @@ TEST_F(LoadingTest, LoadFromFileParsesTheFileNamedAtConstruction)
     const struct {
         const char* what;
         std::string bytes;
-        bool loaded;
         unsigned char engine;
         size_t rules;
     } cases[] = {
-        {"two rules", kTwoRules, true, 1, 2},
+        {"two rules", kTwoRules, 1, 2},
         {"a NUL byte ends the text", std::string("RewriteEngine On\nRewriteRule ^a$ /b\n\0RewriteRule ^c$ /d\n", 54),
-         true, 1, 1},
-        {"parse errors are dropped", "RewriteEngine On\nNoSuchDirective x\nRewriteRule ^a$ /b\n", true, 1, 1},
-        {"engine off in the file", "RewriteEngine Off\n", true, 0, 0},
+         1, 1},
+        {"parse errors are dropped", "RewriteEngine On\nNoSuchDirective x\nRewriteRule ^a$ /b\n", 1, 1},
+        {"engine off in the file", "RewriteEngine Off\n", 0, 0},
     };
     for (const auto& c : cases) {
         const std::wstring path = Write(L"site.conf", c.bytes);
         Htaccess config(path);
-        EXPECT_EQ(config.LoadFromFile(), c.loaded) << c.what;
+        EXPECT_EQ(config.LoadFromFile(), FileReadResult::Read) << c.what;
         EXPECT_EQ(config.rewriteEngine, c.engine) << c.what;
         EXPECT_EQ(config.rules.size(), c.rules) << c.what;
     }
@@ -77,13 +74,12 @@ TEST_F(LoadingTest, LoadTellsAMissingFileFromOneThatCannotBeRead)
         const std::wstring path = c.exists ? Write(L"busy.conf", kTwoRules) : Folder() + L"missing.conf";
         Framework::ScopedFile writer;
         if (c.exists) {
-            writer.Reset(::CreateFileW(path.c_str(), GENERIC_WRITE, c.holderShare, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+            writer = TestSupport::HoldFile(path, GENERIC_WRITE, c.holderShare);
             ASSERT_TRUE(writer) << c.what;
         }
         QuillonConfig config(path);
         const QuillonConfig defaults(path);
-        EXPECT_EQ(LoadConfigurationFile(config), c.result) << c.what;
+        EXPECT_EQ(config.LoadFromFile(), c.result) << c.what;
         if (c.result == FileReadResult::Read) {
             EXPECT_EQ(config.rewriteEngine, 1) << c.what;
             EXPECT_EQ(config.rules.size(), 2u) << c.what;
@@ -94,31 +90,28 @@ TEST_F(LoadingTest, LoadTellsAMissingFileFromOneThatCannotBeRead)
         EXPECT_EQ(config.repeatLimit, defaults.repeatLimit) << c.what;
         EXPECT_EQ(config.accessFileNames, defaults.accessFileNames) << c.what;
         EXPECT_EQ(config.fileName, path) << c.what;
-        QuillonConfig again(path);
-        EXPECT_FALSE(again.LoadFromFile()) << c.what;
     }
     Htaccess folder(Folder() + L"a folder");
-    EXPECT_EQ(LoadConfigurationFile(folder), FileReadResult::Unreadable);
+    EXPECT_EQ(folder.LoadFromFile(), FileReadResult::Unreadable);
 }
 
-TEST_F(LoadingTest, AccessFileIsTheFirstNameThatIsAFile)
+// A site's file as the page chooses it on disk: a folder named like an access file is no file.
+TEST_F(LoadingTest, SiteFileIsTheFirstNameThatIsAFileOnDisk)
 {
     const struct {
         const char* what;
         std::vector<std::wstring> names;
-        std::vector<std::wstring> files;    // written with two rules
+        std::vector<std::wstring> files;
         std::vector<const wchar_t*> folders;
         std::wstring chosen;
-        size_t rules;
     } cases[] = {
-        {"a folder named like the file", {L".htaccess"}, {}, {L".htaccess"}, L".htaccess", 0},
+        {"a folder named like the file", {L".htaccess"}, {}, {L".htaccess"}, L".htaccess"},
         {"the folder is skipped for the next name", {L"httpd.ini", L"site.ini"}, {L"site.ini"}, {L"httpd.ini"},
-         L"site.ini", 2},
-        {"only the second exists", {L"first.ini", L"second.ini"}, {L"second.ini"}, {}, L"second.ini", 2},
-        {"both exist: list order", {L"second.ini", L"first.ini"}, {L"first.ini", L"second.ini"}, {},
-         L"second.ini", 2},
-        {"none exists: the first name", {L"one.ini", L"two.ini"}, {}, {}, L"one.ini", 0},
-        {"no names: the default name", {}, {L".htaccess"}, {}, L".htaccess", 2},
+         L"site.ini"},
+        {"only the second exists", {L"first.ini", L"second.ini"}, {L"second.ini"}, {}, L"second.ini"},
+        {"both exist: list order", {L"second.ini", L"first.ini"}, {L"first.ini", L"second.ini"}, {}, L"second.ini"},
+        {"none exists: the first name", {L"one.ini", L"two.ini"}, {}, {}, L"one.ini"},
+        {"no names: the default name", {}, {L".htaccess"}, {}, L".htaccess"},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -128,25 +121,23 @@ TEST_F(LoadingTest, AccessFileIsTheFirstNameThatIsAFile)
             ASSERT_TRUE(TestSupport::WriteWholeFile(folder + name, kTwoRules));
         for (const wchar_t* name : c.folders)
             ASSERT_TRUE(::CreateDirectoryW((folder + name).c_str(), nullptr));
-        QuillonConfig server;
-        server.accessFileNames = c.names;
-        const CSafeContainer<Htaccess> loaded = server.LoadAccessFile(folder);
-        ASSERT_TRUE(loaded) << c.what;
-        EXPECT_EQ(loaded->fileName, folder + c.chosen) << c.what;
-        EXPECT_EQ(loaded->rules.size(), c.rules) << c.what;
-        EXPECT_EQ(loaded->rewriteEngine, c.rules ? 1 : 0) << c.what;
+        ShownFileSource source;
+        source.siteFolder = folder;
+        source.accessFileNames = c.names;
+        EXPECT_EQ(ChooseShownFileOnDisk(source), folder + c.chosen) << c.what;
     }
 }
 
-TEST_F(LoadingTest, AccessFileNamesComeFromTheServerFile)
+TEST_F(LoadingTest, SiteFileNamesComeFromTheLoadedServerFile)
 {
     const std::wstring server = Write(L"httpd.conf", "AccessFileName a.ini b.ini\n");
     Write(L"b.ini", kTwoRules);
     QuillpageConfig config(server);
-    ASSERT_TRUE(config.LoadFromFile());
-    const CSafeContainer<Htaccess> loaded = config.LoadAccessFile(Folder());
-    EXPECT_EQ(loaded->fileName, Folder() + L"b.ini");
-    EXPECT_EQ(loaded->rules.size(), 2u);
+    ASSERT_EQ(config.LoadFromFile(), FileReadResult::Read);
+    ShownFileSource source;
+    source.siteFolder = Folder();
+    source.accessFileNames = config.accessFileNames;
+    EXPECT_EQ(ChooseShownFileOnDisk(source), Folder() + L"b.ini");
 }
 
 }

@@ -5,6 +5,7 @@
 #include <Framework/FileRead.h>
 #include <Framework/Handles.h>
 #include <RewriteConfig/Platform.h>
+#include <TestSupport/HeldFile.h>
 #include <TestSupport/SiteFiles.h>
 #include <TestSupport/TestFiles.h>
 
@@ -103,8 +104,7 @@ TEST_F(FileTextTest, TheProbeOpensAsThePageReads)
         {"held for reading, shared with readers", GENERIC_READ, FILE_SHARE_READ, FileReadResult::Read},
     };
     for (const auto& h : holders) {
-        Framework::ScopedFile holder(
-            ::CreateFileW(path.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Framework::ScopedFile holder = TestSupport::HoldFile(path, h.access, h.share);
         ASSERT_TRUE(holder) << h.what << ": " << ::GetLastError();
         std::string text;
         EXPECT_EQ(ReadWholeFile(path, text), h.read) << h.what;
@@ -151,8 +151,7 @@ TEST_F(FileTextTest, AFailedWriteLeavesTheOldFile)
     const std::wstring path = Write(L"kept.conf", "old text");
     {
         // Held without delete sharing: the file cannot be replaced.
-        Framework::ScopedFile holder(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Framework::ScopedFile holder = TestSupport::HoldFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(holder);
         EXPECT_FALSE(WriteWholeFile(path, "new text"));
     }

@@ -1,48 +1,36 @@
-// Loading configuration objects from the files named at their construction, and the choice of a
-// site folder's per-directory file.
 #include "ConfigLoading.h"
 
-#include <core/AccessFileChoice.h>
-#include <core/SafeContainer.h>
+#include "FileText.h"
 
-#include <RewriteConfig/QuillonConfig.h>
-
-#include <windows.h>
+#include <Framework/FileAttributes.h>
+#include <RewriteConfig/Htaccess.h>
 
 namespace Orvane::Quillon {
 
-FileReadResult LoadConfigurationFile(Htaccess& configuration)
+// The file is read as the page reads the files it shows, sharing it with writers: a file that
+// another program writes is loaded as that program left it.
+FileReadResult Htaccess::LoadFromFile()
 {
     std::string text;
-    const FileReadResult result = ReadWholeFile(configuration.fileName, text);
+    const FileReadResult result = ReadWholeFile(fileName, text);
     if (result != FileReadResult::Read) {
-        configuration.rewriteEngine = 0;
+        rewriteEngine = 0;
         return result;
     }
     std::string errors;
-    configuration.ParseText(text, errors);
+    ParseText(text, errors);
     return result;
 }
 
-bool Htaccess::LoadFromFile()
+bool IsFileOnDisk(const std::wstring& path)
 {
-    return LoadConfigurationFile(*this) == FileReadResult::Read;
+    Framework::FileAttributes attributes;
+    return Framework::QueryFileAttributes(path, attributes) == 0 && !attributes.IsDirectory();
 }
 
-std::wstring ChooseExistingAccessFile(const std::wstring& folder, const std::vector<std::wstring>& names)
+std::wstring ChooseShownFileOnDisk(const ShownFileSource& source)
 {
-    return ChooseAccessFile(folder, names, [](const std::wstring& candidate) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        return ::GetFileAttributesExW(candidate.c_str(), GetFileExInfoStandard, &data) &&
-               !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    });
-}
-
-CSafeContainer<Htaccess> QuillonConfig::LoadAccessFile(const std::wstring& folder) const
-{
-    CSafeContainer<Htaccess> holder(new Htaccess(ChooseExistingAccessFile(folder, accessFileNames)));
-    holder->LoadFromFile();
-    return holder;
+    return ChooseShownFile(source, &IsFileOnDisk);
 }
 
 }

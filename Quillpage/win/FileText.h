@@ -5,13 +5,11 @@
 // what the page shows.
 #include <windows.h>
 
+#include <RewriteConfig/FileReadResult.h>
+
 #include <string>
 
 namespace Orvane::Quillon {
-
-// How a read ended. Only a missing file (or folder on its path) counts as empty; a file that
-// exists but cannot be opened or read is Unreadable.
-enum class FileReadResult { Read, Missing, Unreadable };
 
 // Files larger than this are no configuration files; they are reported Unreadable instead of being
 // loaded into the host's memory.

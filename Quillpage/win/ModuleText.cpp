@@ -2,6 +2,7 @@
 
 #include "resource.h"
 
+#include <Framework/Format.h>
 #include <Framework/Resources.h>
 
 namespace Orvane { namespace Quillon {
@@ -11,9 +12,23 @@ std::wstring ModuleString(UINT id)
     return Framework::LoadResourceString(id);
 }
 
+namespace {
+
+void ShowError(HWND owner, const std::wstring& text)
+{
+    ::MessageBoxW(owner, text.c_str(), ModuleString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}
+
 void ShowModuleError(HWND owner, UINT textId)
 {
-    ::MessageBoxW(owner, ModuleString(textId).c_str(), ModuleString(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+    ShowError(owner, ModuleString(textId));
+}
+
+void ShowModuleError(HWND owner, UINT formatId, const std::wstring& argument)
+{
+    ShowError(owner, Framework::FormatText(ModuleString(formatId).c_str(), {argument}));
 }
 
 }}

@@ -10,5 +10,7 @@ namespace Orvane { namespace Quillon {
 std::wstring ModuleString(UINT id);
 // An error box over owner with the module's string textId under the module's error caption.
 void ShowModuleError(HWND owner, UINT textId);
+// The same with the string formatId, its "%s" replaced by argument.
+void ShowModuleError(HWND owner, UINT formatId, const std::wstring& argument);
 
 }}

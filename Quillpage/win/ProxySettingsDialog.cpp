@@ -1,6 +1,5 @@
 #include "ProxySettingsDialog.h"
 
-#include "ConfigLoading.h"
 #include "FileText.h"
 #include "ModuleText.h"
 #include "ProxySection.h"
@@ -11,7 +10,7 @@
 namespace Orvane { namespace Quillon {
 
 ProxySettingsDialog::ProxySettingsDialog(const std::wstring& path)
-    : path_(path), htaccess_(path), loaded_(LoadConfigurationFile(htaccess_))
+    : path_(path), htaccess_(path), loaded_(htaccess_.LoadFromFile())
 {
 }
 

@@ -12,6 +12,7 @@
 #include "Framework/Handles.h"
 #include "Framework/Paths.h"
 #include "TestData.h"
+#include "TestSupport/HeldFile.h"
 #include "TestSupport/TestFiles.h"
 
 namespace {
@@ -208,8 +209,7 @@ TEST_F(QuillshiftProgramTest, UnreadableInputKeepsOutput)
     };
     ASSERT_TRUE(CreateDirectoryW(Path(L"folder").c_str(), nullptr));
     WriteWholeFile(Path(L"locked.ini"), "RewriteRule /a /b\r\n");
-    Framework::ScopedFile lock(CreateFileW(Path(L"locked.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Framework::ScopedFile lock = TestSupport::HoldFile(Path(L"locked.ini"), GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(lock.IsValid());
 
     const Case cases[] = {
@@ -267,8 +267,7 @@ TEST_F(QuillshiftProgramTest, LockedOutputKeepsItsText)
     WriteWholeFile(Path(L"in.ini"), "RewriteRule /a /b\r\n");
     WriteWholeFile(Path(L"out.conf"), previous);
     {
-        Framework::ScopedFile lock(CreateFileW(Path(L"out.conf").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        Framework::ScopedFile lock = TestSupport::HoldFile(Path(L"out.conf"), GENERIC_READ, 0);
         ASSERT_TRUE(lock.IsValid());
         const RunResult run = Run(Path(L"in.ini"), Path(L"out.conf"));
         EXPECT_EQ(run.exitCode, kExitFailure);

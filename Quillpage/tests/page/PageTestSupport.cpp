@@ -6,6 +6,15 @@
 
 namespace PageTest {
 
+namespace {
+
+// How often a wait for a window looks again.
+constexpr DWORD kPollMs = 20;
+// How long a dialog that has just appeared is given to finish its initialisation.
+constexpr DWORD kInitialisationMs = 100;
+
+}
+
 const Framework::InterfaceEntry* TestDataObject::InterfaceTable() noexcept
 {
     static const Framework::InterfaceEntry table[] = {Framework::InterfaceOf<TestDataObject, IDataObject>(IID_IDataObject),
@@ -76,11 +85,11 @@ ModalDriver::ModalDriver(const wchar_t* caption, std::function<void(HWND)> actio
             if (!found.empty())
                 dialog = found.front();
             else
-                ::Sleep(20);
+                ::Sleep(kPollMs);
         }
         if (!dialog)
             return;
-        ::Sleep(100);  // let the dialog finish its initialisation
+        ::Sleep(kInitialisationMs);
         found_ = true;
         action_(dialog);
         if (WaitUntilGone(dialog, timeoutMs_)) {
@@ -125,7 +134,7 @@ bool WaitUntilGone(HWND window, DWORD timeoutMs)
     while (::IsWindow(window)) {
         if (::GetTickCount64() >= end)
             return false;
-        ::Sleep(20);
+        ::Sleep(kPollMs);
     }
     return true;
 }

@@ -66,12 +66,15 @@ public:
     HWND CurrentPage() const;
 };
 
+// How long a ModalDriver waits for its dialog, and then for the dialog to close after its action.
+constexpr DWORD kModalDialogMs = 20000;
+
 // Waits on its own thread for a top-level dialog of this process with the caption, then runs the
 // action on it there. If the dialog is still open some time after the action, it is cancelled
 // (and Closed() tells so), so that a modal loop in the test thread never waits for ever.
 class ModalDriver {
 public:
-    ModalDriver(const wchar_t* caption, std::function<void(HWND)> action, DWORD timeoutMs = 20000);
+    ModalDriver(const wchar_t* caption, std::function<void(HWND)> action, DWORD timeoutMs = kModalDialogMs);
     ~ModalDriver();
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;

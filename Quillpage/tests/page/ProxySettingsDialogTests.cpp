@@ -8,6 +8,7 @@
 
 #include <Framework/Handles.h>
 #include <Framework/Resources.h>
+#include <TestSupport/HeldFile.h>
 #include <TestSupport/WindowDriver.h>
 
 #include <gtest/gtest.h>
@@ -192,8 +193,7 @@ TEST_P(ProxySettingsRefusalTest, TellsTheUserAndChangesNothing)
         if (c.field)
             SetItemText(dialog, IDC_CONNECT_TIMEOUT, c.field);
         if (c.holdAccess)
-            held.Reset(::CreateFileW(path_.c_str(), c.holdAccess, c.holdShare, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            held = TestSupport::HoldFile(path_, c.holdAccess, c.holdShare);
         {
             TestSupport::BoxAnswerer box(L"Error", IDOK);
             PostClick(dialog, IDOK);

@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "RewriteConfig/CfgRewriteRule.h"
+#include "RewriteConfig/FileReadResult.h"
 #include "RewriteConfig/IHtaccess.h"
 
 namespace Orvane { namespace Quillon {
@@ -78,11 +79,12 @@ public:
     // through it. Each container overrides this one, not ParseLine.
     virtual bool ParseLineText(const Detail::LineText& line);
 
-    // Reads the file named at construction and parses it, dropping the error lines; true when it
-    // was read. When it cannot be read, RewriteEngine is switched off and everything else keeps its
-    // constructor default. Defined by the program that reads files this way (the site property page);
-    // the model itself never reads files.
-    bool LoadFromFile();
+    // Reads the file named at construction and parses it, dropping the error lines. A file that is
+    // not read switches RewriteEngine off and leaves everything else at its constructor default;
+    // an Unreadable file's settings are not known, so nothing shown or written from the object may
+    // stand for them. Defined by Quillpage, whose page and proxy settings dialog load their files
+    // this way (sharing them with writers); the model itself never reads files.
+    FileReadResult LoadFromFile();
 
     // Top of sectionKinds, 0 when the stack is empty.
     std::int32_t CurrentSectionKind() const;

@@ -10,12 +10,7 @@
 
 #include "RewriteConfig/VirtualHostHtaccess.h"
 
-namespace Orvane {
-
-template <class T>
-class CSafeContainer;
-
-namespace Quillon {
+namespace Orvane { namespace Quillon {
 
 class QuillonConfig : public VirtualHostHtaccess {
 public:
@@ -36,11 +31,6 @@ public:
     ~QuillonConfig() override;
 
     bool ParseLineText(const Detail::LineText& line) override;
-
-    // The per-directory configuration of a site folder (ending with a separator): the first
-    // AccessFileName name that exists there as a file, else the first name, loaded with
-    // Htaccess::LoadFromFile. Defined, like LoadFromFile, by the site property page.
-    CSafeContainer<Htaccess> LoadAccessFile(const std::wstring& folder) const;
 
 protected:
     // The one server-level parser; withVirtualHosts false leaves out the VirtualHost section tags.
