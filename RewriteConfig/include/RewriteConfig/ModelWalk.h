@@ -131,10 +131,8 @@ private:
         v_.Text("file directory", h.fileDirectory);
         v_.Number("allow override", h.allowOverride);
         v_.Number("inherit options", h.inheritOptions);
-        v_.Number("connect timeout", h.proxySettings.connectTimeout);
-        v_.Number("receive timeout", h.proxySettings.receiveTimeout);
-        v_.Number("send timeout", h.proxySettings.sendTimeout);
-        v_.Number("suppress errors", h.proxySettings.suppressErrors);
+        for (const ProxySettingField& setting : kProxySettingFields)
+            v_.Number(setting.name, h.proxySettings.*setting.member);
         v_.Number("rewrite compatibility 2", h.rewriteCompatibility2);
         v_.Number("redirect handler internal", h.redirectHandlerInternal);
         v_.Number("section kinds", static_cast<std::int64_t>(h.sectionKinds.size()));
