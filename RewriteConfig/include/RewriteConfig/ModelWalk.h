@@ -1,8 +1,9 @@
 #pragma once
 // Every field of a configuration as its parse built it, each named once, in one walk. The model's
 // description and its match (ModelDescription.h) and the tests' readable text of a model all come
-// from this walk, so that a field added here reaches all of them, and a test that reads a sample
-// line of every directive, and one of every flag, finds a field that is missing here.
+// from this walk, so that a field added here reaches all of them; a test that changes each piece of
+// text that a directive's row captures, alone, and reads every row of the flag tables, finds a field
+// that is missing here or in the match.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
