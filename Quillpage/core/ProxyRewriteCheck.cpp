@@ -15,8 +15,7 @@ namespace {
 using Reading = ProxyRewriteCheck::Reading;
 
 // Reads the text into a container; with a reading to match, the model is only held against it (and
-// the returned reading holds no description). An Orvane section left open at the end holds nothing,
-// so the entries it leaves on the section-kind stack are not part of the model.
+// the returned reading holds no description).
 template <class Container>
 Reading ReadAs(const std::string& text, const std::function<void(const SectionLine&)>& alsoOnLine,
                const Reading* match = nullptr, bool* matched = nullptr)
@@ -30,21 +29,13 @@ Reading ReadAs(const std::string& text, const std::function<void(const SectionLi
     });
     std::sort(reading.refused.begin(), reading.refused.end());
     reading.settings = container.proxySettings;
-    container.proxySettings = ProxySettings();
-    std::vector<std::int32_t>& kinds = container.sectionKinds;
-    kinds.erase(std::remove(kinds.begin(), kinds.end(), std::int32_t{Htaccess::OrvaneSection}), kinds.end());
+    DropProxySection(container);
     if (match) {
         *matched = MatchesDescription(container, match->model);
     } else {
         reading.model = DescribeModel(container);
     }
     return reading;
-}
-
-bool SameSettings(const ProxySettings& a, const ProxySettings& b)
-{
-    return a.connectTimeout == b.connectTimeout && a.receiveTimeout == b.receiveTimeout &&
-           a.sendTimeout == b.sendTimeout && a.suppressErrors == b.suppressErrors;
 }
 
 // The tags of virtual hosts are where the site page's reading of a server file (which does not know
@@ -68,9 +59,16 @@ bool Keeps(const Reading& before, const std::string& candidate, const ProxySetti
 {
     bool sameModel = false;
     const Reading after = ReadAs<Container>(candidate, alsoOnLine, &before, &sameModel);
-    return sameModel && SameSettings(after.settings, expected) && after.refused == before.refused;
+    return sameModel && after.settings == expected && after.refused == before.refused;
 }
 
+}
+
+void DropProxySection(Htaccess& container)
+{
+    container.proxySettings = ProxySettings();
+    std::vector<std::int32_t>& kinds = container.sectionKinds;
+    kinds.erase(std::remove(kinds.begin(), kinds.end(), std::int32_t{Htaccess::OrvaneSection}), kinds.end());
 }
 
 ProxyRewriteCheck::ProxyRewriteCheck(const std::string& text, const LineReader& onLine) : text_(text)

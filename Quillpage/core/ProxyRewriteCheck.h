@@ -13,6 +13,11 @@
 
 namespace Orvane { namespace Quillon {
 
+// Leaves the container as its text reads without the Orvane sections: the proxy settings at their
+// defaults and no Orvane entry on the section-kind stack (a section left open at the end holds
+// nothing, and the new section closes where the old one may have been left open).
+void DropProxySection(Htaccess& container);
+
 class ProxyRewriteCheck {
 public:
     // Each logical line as the directory level reads it, and whether the whole language refused it.

@@ -17,10 +17,6 @@ const char kLineEnd[] = "\r\n";
 constexpr std::size_t kLineEndSize = sizeof kLineEnd - 1;
 constexpr std::size_t kRoomForSection = 256;
 
-constexpr std::int32_t kDefaultConnect = 60000;
-constexpr std::int32_t kDefaultReceive = 30000;
-constexpr std::int32_t kDefaultSend = 30000;
-
 std::string Seconds(std::int32_t milliseconds)
 {
     return std::to_string(static_cast<std::uint32_t>(milliseconds) / 1000u);
@@ -169,14 +165,15 @@ private:
 
 std::string FormatProxySettings(const ProxySettings& settings)
 {
+    const ProxySettings defaults;
     std::string inner;
-    if (settings.connectTimeout != kDefaultConnect)
+    if (settings.connectTimeout != defaults.connectTimeout)
         inner += "ProxyConnectTimeout " + Seconds(settings.connectTimeout) + kLineEnd;
-    if (settings.receiveTimeout != kDefaultReceive)
+    if (settings.receiveTimeout != defaults.receiveTimeout)
         inner += "ProxyReceiveTimeout " + Seconds(settings.receiveTimeout) + kLineEnd;
-    if (settings.sendTimeout != kDefaultSend)
+    if (settings.sendTimeout != defaults.sendTimeout)
         inner += "ProxySendTimeout " + Seconds(settings.sendTimeout) + kLineEnd;
-    if (settings.suppressErrors != 1)
+    if (settings.suppressErrors != defaults.suppressErrors)
         inner += settings.suppressErrors == 0 ? "ProxySuppressErrors Off\n" : "ProxySuppressErrors On\n";
     return inner;
 }

@@ -1,5 +1,7 @@
 #include "ReadingCheck.h"
 
+#include "ProxyRewriteCheck.h"
+
 #include <RewriteConfig/ModelWalk.h>
 #include <RewriteConfig/OrvaneSections.h>
 #include <RewriteConfig/QuillonConfig.h>
@@ -95,15 +97,6 @@ std::vector<std::string> Refused(const std::string& errors)
     return refused;
 }
 
-// The container's own proxy settings back at their defaults, and its section-kind stack without the
-// Orvane entries: the new section ends where the old one may have been left open.
-void WithoutProxySection(Htaccess& container)
-{
-    container.proxySettings = ProxySettings();
-    std::vector<std::int32_t>& kinds = container.sectionKinds;
-    kinds.erase(std::remove(kinds.begin(), kinds.end(), std::int32_t{Htaccess::OrvaneSection}), kinds.end());
-}
-
 template <class Container>
 void ExpectSameReading(const char* reader, const std::string& before, const std::string& after,
                        const ProxySettings& settings)
@@ -116,13 +109,11 @@ void ExpectSameReading(const char* reader, const std::string& before, const std:
     parsed0.ParseText(ParsedPart(before), errors0);
     parsed1.ParseText(ParsedPart(after), errors1);
 
-    EXPECT_EQ(parsed1.proxySettings.connectTimeout, settings.connectTimeout);
-    EXPECT_EQ(parsed1.proxySettings.receiveTimeout, settings.receiveTimeout);
-    EXPECT_EQ(parsed1.proxySettings.sendTimeout, settings.sendTimeout);
-    EXPECT_EQ(parsed1.proxySettings.suppressErrors, settings.suppressErrors);
+    for (const ProxySettingField& field : kProxySettingFields)
+        EXPECT_EQ(parsed1.proxySettings.*field.member, settings.*field.member) << field.name;
     EXPECT_EQ(Refused(errors1), Refused(errors0));
-    WithoutProxySection(parsed0);
-    WithoutProxySection(parsed1);
+    DropProxySection(parsed0);
+    DropProxySection(parsed1);
     EXPECT_EQ(ModelText(parsed1), ModelText(parsed0));
 }
 

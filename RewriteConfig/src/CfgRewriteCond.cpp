@@ -2,6 +2,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "DirectiveTables.h"
 #include "SafeRegex.h"
 #include "SharedExpressions.h"
 
@@ -37,6 +38,24 @@ bool Contains(const std::string& text, const char* word)
 
 }
 
+namespace Detail {
+
+const CondFlag kCondFlags[] = {
+    {"nocase", "nc", true, &CfgRewriteCond::nocase},
+    {"ornext", "or", true, &CfgRewriteCond::ornext},
+    {"o", nullptr, false, &CfgRewriteCond::O},
+};
+const std::size_t kCondFlagTableSize = sizeof(kCondFlags) / sizeof(kCondFlags[0]);
+
+bool CondFlag::NamedBy(const std::string& flag) const
+{
+    if (!anywhere)
+        return flag == word;
+    return Contains(flag, word) || (shortWord != nullptr && Contains(flag, shortWord));
+}
+
+}
+
 bool CfgRewriteCond::Parse()
 {
     if (testString.empty() || pattern.empty())
@@ -50,18 +69,16 @@ bool CfgRewriteCond::Parse()
             flagsText.erase(0, 1);
         if (!flagsText.empty() && flagsText.back() == ']')
             flagsText.pop_back();
-        // The first test that holds decides; a piece naming none of the flags ends the parse.
+        // A piece naming none of the flags ends the parse.
         const bool known = Detail::ForEachFlagPiece(flagsText, [this](std::string piece) {
             Detail::TrimSpace(piece);
-            if (Contains(piece, "nocase") || Contains(piece, "nc"))
-                nocase = 1;
-            else if (Contains(piece, "ornext") || Contains(piece, "or"))
-                ornext = 1;
-            else if (piece == "o")
-                O = 1;
-            else
-                return false;
-            return true;
+            for (const Detail::CondFlag& flag : Detail::kCondFlags) {
+                if (flag.NamedBy(piece)) {
+                    this->*flag.field = 1;
+                    return true;
+                }
+            }
+            return false;
         });
         if (!known)
             return false;

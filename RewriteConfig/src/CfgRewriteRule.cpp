@@ -25,32 +25,8 @@ constexpr std::int32_t kDefaultRedirectCode = 302;
 // The cookie lifetime is written in minutes and kept in seconds.
 constexpr std::int32_t kSecondsPerMinute = 60;
 
-typedef void (*FlagAction)(CfgRewriteRule& rule, const Captures& what);
+}
 
-// One rule flag: one or two words compared exactly, or an expression.
-struct RuleFlag {
-    const char* word;
-    const char* longWord;
-    const LineExpression* expression;
-    FlagAction action;
-
-    // For a flag without an expression.
-    bool NamedBy(const std::string& piece) const
-    {
-        return Is(piece, word) || (longWord != nullptr && Is(piece, longWord));
-    }
-
-    static bool Is(const std::string& text, const char* word)
-    {
-        std::size_t i = 0;
-        for (; i < text.size(); ++i)
-            if (text[i] != word[i] || word[i] == '\0')
-                return false;
-        return word[i] == '\0';
-    }
-};
-
-// Rule flags in the order in which a piece is compared; the first that applies decides.
 const RuleFlag kRuleFlags[] = {
     {nullptr, nullptr, &kRedirectFlag,
      [](CfgRewriteRule& r, const Captures& m) {
@@ -86,8 +62,16 @@ const RuleFlag kRuleFlags[] = {
     {"cu", nullptr, nullptr, [](CfgRewriteRule& r, const Captures&) { r.CU = 1; }},
 };
 
-const std::size_t kRuleFlagCount = sizeof(kRuleFlags) / sizeof(kRuleFlags[0]);
-static_assert(kRuleFlagCount <= 32, "the rule flags are indexed by the bits of one word");
+const std::size_t kRuleFlagTableSize = sizeof(kRuleFlags) / sizeof(kRuleFlags[0]);
+static_assert(kRuleFlagTableSize <= 32, "the rule flags are indexed by the bits of one word");
+
+const ProxyFlag kProxyFlags[] = {
+    {"d", CfgRewriteProxy::D}, {"cr", CfgRewriteProxy::CR}, {"fr", CfgRewriteProxy::FR},
+    {"h", CfgRewriteProxy::H}, {"au", CfgRewriteProxy::AU},
+};
+const std::size_t kProxyFlagTableSize = sizeof(kProxyFlags) / sizeof(kProxyFlags[0]);
+
+namespace {
 
 // For each byte, the rule flags that a piece can name when it begins with that byte: a word is
 // compared whole, so only the words that begin with it; an expression whose keyword follows the
@@ -99,7 +83,7 @@ struct RuleFlagIndex {
 
     RuleFlagIndex()
     {
-        for (std::size_t i = 0; i < kRuleFlagCount; ++i) {
+        for (std::size_t i = 0; i < kRuleFlagTableSize; ++i) {
             const RuleFlag& flag = kRuleFlags[i];
             const std::uint32_t bit = std::uint32_t(1) << i;
             if (flag.expression == nullptr) {
@@ -134,19 +118,7 @@ struct RuleFlagIndex {
 
 const RuleFlagIndex kRuleFlagIndex;
 
-// Proxy flags, tried before the rule flags.
-const struct {
-    const char* word;
-    std::uint32_t bit;
-} kProxyFlags[] = {
-    {"d", CfgRewriteProxy::D}, {"cr", CfgRewriteProxy::CR}, {"fr", CfgRewriteProxy::FR},
-    {"h", CfgRewriteProxy::H}, {"au", CfgRewriteProxy::AU},
-};
-
 }
-
-const std::size_t kRuleFlagTableSize = kRuleFlagCount;
-const std::size_t kProxyFlagTableSize = sizeof(kProxyFlags) / sizeof(kProxyFlags[0]);
 
 }
 

@@ -5,12 +5,15 @@
 // cross-checks of the tests.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "LineExpression.h"
 
 namespace Orvane { namespace Quillon {
 
+class CfgRewriteCond;
+class CfgRewriteRule;
 class Htaccess;
 class VirtualHostHtaccess;
 class QuillonConfig;
@@ -127,9 +130,57 @@ extern const DirectiveRow<ServerLine> kServerTable[];
 extern const std::size_t kServerTableSize;
 extern const RowIndex kServerIndex;
 
-// The sizes of the flag tables of a rule and of a proxy rule (CfgRewriteRule.cpp), for the tests that
-// hold every flag to the model's walk.
+// The flag tables: of a rule and of a proxy rule (CfgRewriteRule.cpp), of a condition
+// (CfgRewriteCond.cpp). Each is in the order in which a flag is compared with its rows; the first row
+// that applies decides.
+
+// One rule flag: one or two words compared exactly, or an expression matched against the whole flag.
+struct RuleFlag {
+    typedef void (*Action)(CfgRewriteRule& rule, const Captures& what);
+
+    const char* word;
+    const char* longWord;
+    const LineExpression* expression;
+    Action action;
+
+    // For a flag without an expression.
+    bool NamedBy(const std::string& flag) const
+    {
+        return Is(flag, word) || (longWord != nullptr && Is(flag, longWord));
+    }
+
+    static bool Is(const std::string& text, const char* word)
+    {
+        std::size_t i = 0;
+        for (; i < text.size(); ++i)
+            if (text[i] != word[i] || word[i] == '\0')
+                return false;
+        return word[i] == '\0';
+    }
+};
+extern const RuleFlag kRuleFlags[];
 extern const std::size_t kRuleFlagTableSize;
+
+// One proxy flag and its bit of CfgRewriteProxy::proxyFlags; the proxy flags are tried before the
+// rule flags.
+struct ProxyFlag {
+    const char* word;
+    std::uint32_t bit;
+};
+extern const ProxyFlag kProxyFlags[];
 extern const std::size_t kProxyFlagTableSize;
+
+// One condition flag: its word or its short word, anywhere in the flag ("sync" names nocase) or as
+// the whole flag, and the switch of the condition that it sets.
+struct CondFlag {
+    const char* word;
+    const char* shortWord;
+    bool anywhere;
+    unsigned char CfgRewriteCond::*field;
+
+    bool NamedBy(const std::string& flag) const;
+};
+extern const CondFlag kCondFlags[];
+extern const std::size_t kCondFlagTableSize;
 
 }}}

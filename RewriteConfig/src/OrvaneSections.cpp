@@ -32,17 +32,16 @@ void ReadOrvaneSections(Htaccess& container, const std::string& text,
             // settings, and only inside its section: a line is a setting when it wrote one.
             ProxySettings& settings = container.proxySettings;
             const ProxySettings kept = settings;
-            settings.connectTimeout = settings.receiveTimeout = settings.sendTimeout = settings.suppressErrors = kUnset;
+            for (const ProxySettingField& field : kProxySettingFields)
+                settings.*field.member = kUnset;
             try {
                 accepted = container.ParseLine(line.text);
             } catch (...) {
                 settings = kept;
                 throw;
             }
-            setting = KeepUnlessSet(settings.connectTimeout, kept.connectTimeout);
-            setting = KeepUnlessSet(settings.receiveTimeout, kept.receiveTimeout) || setting;
-            setting = KeepUnlessSet(settings.sendTimeout, kept.sendTimeout) || setting;
-            setting = KeepUnlessSet(settings.suppressErrors, kept.suppressErrors) || setting;
+            for (const ProxySettingField& field : kProxySettingFields)
+                setting = KeepUnlessSet(settings.*field.member, kept.*field.member) || setting;
         } else {
             accepted = container.ParseLine(line.text);
         }

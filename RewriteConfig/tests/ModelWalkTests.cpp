@@ -1,6 +1,8 @@
-// The walk of the model's fields against the directive tables: every row of each table has sample
-// lines, and what each keeps shows in the description, so that a directive whose field or class
-// the walk lacks makes a test fail.
+// The walk of the model's fields against the directive tables. Every row of each table has sample
+// texts, the last line of which the row itself takes. Each piece that a row captures from a line of
+// a sample is changed alone, and the description and its comparison must tell every such change
+// apart, unless the row never reads the piece: so a field that the walk or the comparison lacks, or
+// one that the parser fills from a piece without the walk, makes a test fail.
 #include "RewriteConfig/ModelDescription.h"
 #include "RewriteConfig/ModelWalk.h"
 #include "RewriteConfig/QuillonConfig.h"
@@ -8,183 +10,426 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DirectiveTables.h"
 #include "ParseHelpers.h"
+#include "RowReading.h"
+#include "SafeRegex.h"
 
 using namespace Orvane::Quillon;
 using namespace Orvane::Quillon::Detail;
+using namespace Orvane::Quillon::Testing;
 
 namespace {
 
-// The lines that show what one row keeps, each read after the set-up, where the row is tried and
-// its expression matches the line. Each changes the description of the container after the set-up,
-// and no two describe alike, so that a field in which two of them differ must be walked. The rows
-// for blank lines and comments keep nothing: their lines leave the description as it was.
+// The texts that show what one row keeps: the set-up's lines, then each text's own, the last of
+// which the row takes. A row that keeps nothing leaves the description as the lines before had it;
+// any other row changes it with one of its texts at least, and no two of its texts describe alike.
 struct RowSamples {
     const char* setUp;
-    std::vector<std::string> lines;
-    bool keepsNothing;
+    std::vector<std::string> texts;
+    bool keepsNothing = false;
 };
 
 const std::vector<RowSamples> kDirectorySamples = {
-    {"", {"", " \t"}, true},
+    {"", {" ", " \t"}, true},
     {"", {"# a comment"}, true},
-    {"", {"<FilesMatch ^a>", "<FilesMatch ^b>"}, false},
-    {"", {"<Files a>", "<Files b>"}, false},
-    {"<Files a>", {"</Files>"}, false},
-    {"<Files a>", {"</Files>"}, false},
-    {"<Files a>", {"RewriteEngine Off"}, false},
-    {"", {"<Orvane>"}, false},
-    {"<Orvane>", {"</Orvane>"}, false},
-    {"<Orvane>", {"ProxyConnectTimeout 5"}, false},
-    {"<Orvane>", {"ProxyReceiveTimeout 5"}, false},
-    {"<Orvane>", {"ProxySendTimeout 5"}, false},
-    {"<Orvane>", {"ProxySuppressErrors Off"}, false},
-    {"", {"RepeatLimit 5"}, false},
-    {"", {"AllowOverride None", "AllowOverride Limit"}, false},
-    {"", {"RewriteEngine Off"}, false},
-    {"", {"RewriteOptions inherit"}, false},
+    {"", {"<FilesMatch ^a>", "<Files ~ ^b>"}},
+    {"", {"<Files a>"}},
+    {"<Files a>", {"</Files>"}},
+    {"<Files a>", {"</Files>"}},
+    {"<Files a>", {"RewriteEngine Off"}},
+    {"", {"<Orvane>"}},
+    {"<Orvane>", {"</Orvane>"}},
+    {"<Orvane>", {"ProxyConnectTimeout 5"}},
+    {"<Orvane>", {"ProxyReceiveTimeout 5"}},
+    {"<Orvane>", {"ProxySendTimeout 5"}},
+    {"<Orvane>", {"ProxySuppressErrors Off", "ProxySuppressErrors On"}},
+    {"", {"RepeatLimit 5"}},
+    {"", {"AllowOverride None", "AllowOverride Limit"}},
+    {"", {"RewriteEngine Off", "RewriteEngine On"}},
+    {"", {"RewriteOptions inherit", "RewriteOptions # none"}},
+    {"", {"RewriteMap m txt:a.txt", "RewriteMap m rnd:a.txt", "RewriteMap m int:a.txt"}},
+    {"", {"RewriteBase /a"}},
+    // The pattern's prefixes are cut off: the comparisons and the file tests keep the rest.
     {"",
-     {"RewriteMap m txt:a.txt", "RewriteMap n txt:a.txt", "RewriteMap m txt:b.txt", "RewriteMap m rnd:a.txt",
-      "RewriteMap m int:a.txt", "RewriteMap m prg:a.txt"},
-     false},
-    {"", {"RewriteBase /a", "RewriteBase /b"}, false},
-    // The pattern's prefixes are cut off: the comparisons and file tests differ only in their kind.
+     {"RewriteCond a b", "RewriteCond a !b", "RewriteCond a b [NC]", "RewriteCond a b [OR] # c", "RewriteCond a b [O]",
+      "RewriteCond ${m:a} b", "RewriteCond %{HTTP:a} b", "RewriteCond %{a} b", "RewriteCond a =b", "RewriteCond a <b",
+      "RewriteCond a >b", "RewriteCond a -dx", "RewriteCond a -fx", "RewriteCond a -sx"}},
+    // An unknown flag is kept only in the flags' text; a rule that does not compile stays pending.
     {"",
-     {"RewriteCond a b", "RewriteCond x b", "RewriteCond a c", "RewriteCond a !b", "RewriteCond a b [NC]",
-      "RewriteCond a b [OR]", "RewriteCond a b [O]", "RewriteCond ${m:a} b", "RewriteCond %{HTTP:a} b",
-      "RewriteCond %{a} b", "RewriteCond a =b", "RewriteCond a <b", "RewriteCond a >b", "RewriteCond a -d",
-      "RewriteCond a -f", "RewriteCond a -s"},
-     false},
-    {"",
-     {"RewriteRule ^x$ /y", "RewriteRule ^z$ /y", "RewriteRule ^x$ /z", "RewriteRule !^x$ /y",
-      "RewriteRule ^x$ /y [NC]", "RewriteRule ^x$ /y [F,G,P,L,N,C,QSA,NE,LP,U,O,CL,CU]",
-      "RewriteRule ^x$ /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]", "RewriteRule ^x$ /${m:x}",
-      "RewriteRule ^x$ /%{HTTP:a}", "RewriteRule ^x$ /%{a}", "RewriteRule ( /y"},
-     false},
-    {"", {"RewriteHeader X-A ^x$ /y", "RewriteHeader X-B ^x$ /y"}, false},
-    {"", {"RewriteProxy ^/a http://b/ [D]", "RewriteProxy ^/a http://b/"}, false},
-    {"", {"RewriteCompatibility2 On"}, false},
-    {"", {"RedirectHanler External"}, false},
+     {"RewriteRule ^x$ /y", "RewriteRule !^x$ /y", "RewriteRule ^x$ /y [L] # z",
+      "RewriteRule ^x$ /y [F,G,P,N,C,NC,QSA,NE,LP,U,O,CL,CU]", "RewriteRule ^x$ /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]",
+      "RewriteRule ^x$ /y [bogus]", "RewriteRule ^x$ /${m:x}", "RewriteRule ^x$ /%{HTTP:a}", "RewriteRule ^x$ /%{a}",
+      "RewriteRule ( /y"}},
+    {"", {"RewriteHeader X-A ^x$ /y", "RewriteHeader X-A ^x$ /y [L] # z"}},
+    {"", {"RewriteProxy ^/a http://b/ [D]", "RewriteProxy ^/a http://b/ # z"}},
+    {"", {"RewriteCompatibility2 On", "RewriteCompatibility2 Off"}},
+    {"", {"RedirectHanler External", "RedirectHanler Internal"}},
 };
 
+// A regular-expression Directory section is entered on the section-kind stack, also when its
+// expression does not compile; the Orvane section too.
 const std::vector<RowSamples> kVirtualHostSamples = {
-    {"", {"<DirectoryMatch ^C:/a>", "<Directory ~ ^C:/b>"}, false},
-    {"", {"<Directory C:/a>", "<Directory C:/b>"}, false},
-    {"<Directory C:/a>", {"</Directory>"}, false},
-    {"<DirectoryMatch ^C:/a>", {"</DirectoryMatch>"}, false},
-    {"", {"<LocationMatch ^/a>", "<Location ~ ^/b>"}, false},
-    {"", {"<Location /a>", "<Location /b>"}, false},
-    {"<Location /a>", {"</Location>"}, false},
-    {"<Location /a>", {"RewriteEngine Off"}, false},
-    {"", {"RewriteEngine Off"}, false},
+    {"", {"<DirectoryMatch ^C:/a>", "<Directory ~ ^C:/b>", "<DirectoryMatch (>"}},
+    {"", {"<Directory C:/a>"}},
+    {"<Directory C:/a>", {"</Directory>"}},
+    {"<DirectoryMatch ^C:/a>", {"</DirectoryMatch>"}},
+    {"", {"<LocationMatch ^/a>", "<Location ~ ^/b>"}},
+    {"", {"<Location /a>"}},
+    {"<Location /a>", {"</Location>"}},
+    {"<Location /a>", {"RewriteEngine Off"}},
+    {"", {"RewriteEngine Off", "<Orvane>"}},
     // Code page 1252 text: the paths differ in one accented letter.
-    {"", {"RewriteLog C:/a.log", "RewriteLog C:/\xe9.log", "RewriteLog C:/\xe8.log"}, false},
-    {"", {"RewriteLogLevel 3"}, false},
-    {"", {"AccessFileName a", "AccessFileName a b", "AccessFileName b a"}, false},
+    {"", {"RewriteLog C:/a.log", "RewriteLog C:/\xe9.log", "RewriteLog C:/\xe8.log"}},
+    {"", {"RewriteLogLevel 3"}},
+    {"", {"AccessFileName a", "AccessFileName a b", "AccessFileName b a"}},
 };
 
 // A name that a later section repeats stays with the first; one section may take several names.
+// The last two texts differ only in which host the name c refers to.
 const std::vector<RowSamples> kServerSamples = {
-    {"<VirtualHost a>", {"RewriteEngine Off"}, false},
-    {"", {"RewriteLogLevel 3"}, false},
-    {"<VirtualHost a>\n</VirtualHost>",
-     {"<VirtualHost b>", "<VirtualHost b:80>", "<VirtualHost b c>", "<VirtualHost a>"},
-     false},
-    {"<VirtualHost a>", {"</VirtualHost>"}, false},
-    {"", {"NotifyOrder = LOW"}, false},
-    {"", {"NotifyOrder = MEDIUM"}, false},
-    {"NotifyOrder = LOW", {"NotifyOrder = HIGH"}, false},
-    {"", {"ErrorLog C:/a.log", "ErrorLog C:/\xe9.log", "ErrorLog C:/\xe8.log"}, false},
-    {"", {"LogLevel debug", "LogLevel warn"}, false},
+    {"<VirtualHost a>", {"RewriteEngine Off"}},
+    {"", {"RewriteLogLevel 3"}},
+    {"",
+     {"<VirtualHost b>", "<VirtualHost b:80>", "<VirtualHost a>\n</VirtualHost>\n<VirtualHost a>",
+      "<VirtualHost a c>\n</VirtualHost>\n<VirtualHost b>", "<VirtualHost a>\n</VirtualHost>\n<VirtualHost b c>"}},
+    {"<VirtualHost a>", {"</VirtualHost>"}},
+    {"", {"NotifyOrder = LOW"}},
+    {"", {"NotifyOrder = MEDIUM"}},
+    {"NotifyOrder = LOW", {"NotifyOrder = HIGH"}},
+    {"", {"ErrorLog C:/a.log", "ErrorLog C:/\xe9.log", "ErrorLog C:/\xe8.log"}},
+    {"", {"LogLevel debug", "LogLevel warn"}},
 };
 
-// Whether the row is tried in the container's state.
+// The pieces that the model does not keep, by the keyword of the row that captures them and their
+// group: the row never reads them.
+struct NotKept {
+    const char* keyword;
+    std::size_t group;
+    const char* why;
+};
+
+const NotKept kNotKept[] = {
+    {"#", 1, "a comment line means nothing"},
+    {"/files", 1, "</Files> and </FilesMatch> close the open section alike"},
+    {"/directory", 1, "</Directory> and </DirectoryMatch> close the open section alike where this row takes both"},
+    {"/location", 1, "</Location> and </LocationMatch> close the open section alike"},
+    {"rewritecond", 4, "a comment after a directive means nothing"},
+    {"rewriterule", 4, "a comment after a directive means nothing"},
+    {"rewriteheader", 5, "a comment after a directive means nothing"},
+    {"rewriteproxy", 4, "a comment after a directive means nothing"},
+};
+
+// The rows whose texts another row takes, or none.
+struct TakenElsewhere {
+    const char* table;
+    std::size_t row;
+    std::size_t takenBy;
+    const char* why;
+};
+
+const TakenElsewhere kTakenElsewhere[] = {
+    {"directory level", 5, 4, "the row before it takes every line that it matches, in the same places"},
+    {"page's server", 0, 1, "the page opens no virtual host: its server level reads the lines"},
+    {"page's server", 2, kNoRow, "the page does not know the virtual-host tags"},
+    {"page's server", 3, kNoRow, "the page does not know the virtual-host tags"},
+};
+
+std::size_t TakerOf(const char* table, std::size_t row)
+{
+    for (const TakenElsewhere& entry : kTakenElsewhere)
+        if (std::strcmp(entry.table, table) == 0 && entry.row == row)
+            return entry.takenBy;
+    return row;
+}
+
+const NotKept* FindNotKept(const char* keyword, std::size_t group)
+{
+    for (const NotKept& entry : kNotKept)
+        if (keyword != nullptr && std::strcmp(entry.keyword, keyword) == 0 && entry.group == group)
+            return &entry;
+    return nullptr;
+}
+
+const TableOf<Htaccess> kDirectoryLevel{"directory level", kDirectoryTable, kDirectoryTableSize};
+const TableOf<VirtualHostHtaccess> kVirtualHost{"virtual host", kVirtualHostTable, kVirtualHostTableSize};
+const TableOf<QuillonConfig> kServer{"server", kServerTable, kServerTableSize};
+const TableOf<QuillpageConfig> kPageServer{"page's server", kServerTable, kServerTableSize};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The next letter or digit of the same kind and case, the last one going round to the first; any
+// other character as it is.
+char NextOfItsKind(char c)
+{
+    if (c == 'z' || c == 'Z' || c == '9')
+        return static_cast<char>(c == '9' ? '0' : c - 25);
+    if (IsAsciiLetter(c) || (c >= '0' && c <= '8'))
+        return static_cast<char>(c + 1);
+    return c;
+}
+
+// The flags that are written with either of two words.
+std::vector<std::pair<std::string, std::string>> FlagSynonyms()
+{
+    std::vector<std::pair<std::string, std::string>> synonyms;
+    for (std::size_t i = 0; i < kRuleFlagTableSize; ++i)
+        if (kRuleFlags[i].word != nullptr && kRuleFlags[i].longWord != nullptr)
+            synonyms.emplace_back(kRuleFlags[i].word, kRuleFlags[i].longWord);
+    for (std::size_t i = 0; i < kCondFlagTableSize; ++i)
+        if (kCondFlags[i].shortWord != nullptr)
+            synonyms.emplace_back(kCondFlags[i].shortWord, kCondFlags[i].word);
+    return synonyms;
+}
+
+// The piece with one change: each letter or digit changed alone, and each word of letters that names
+// a flag written with the flag's other word.
+std::vector<std::string> ChangedPieces(const std::string& piece)
+{
+    static const std::vector<std::pair<std::string, std::string>> synonyms = FlagSynonyms();
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (NextOfItsKind(piece[i]) != piece[i]) {
+            changed.push_back(piece);
+            changed.back()[i] = NextOfItsKind(piece[i]);
+        }
+    }
+    for (std::size_t begin = 0; begin < piece.size();) {
+        std::size_t end = begin;
+        while (end < piece.size() && IsAsciiLetter(piece[end]))
+            ++end;
+        std::string word = piece.substr(begin, end - begin);
+        LowerCase(word);
+        for (const auto& pair : synonyms) {
+            const std::string* other = word == pair.first ? &pair.second : word == pair.second ? &pair.first : nullptr;
+            if (other != nullptr)
+                changed.push_back(piece.substr(0, begin) + *other + piece.substr(end));
+        }
+        begin = end == begin ? end + 1 : end;
+    }
+    return changed;
+}
+
+// Whether the second reading is the first but for the one piece: the same rows decided alike on the
+// same lines, and they captured the same pieces but that one, which differs.
 template <class Container>
-bool Tried(const DirectiveRow<Container>& row, Container& container)
+bool DiffersInPieceAlone(const TextReading<Container>& a, const TextReading<Container>& b, std::size_t line,
+                         std::size_t piece)
 {
-    return row.where(container);
-}
-
-bool Tried(const DirectiveRow<ServerLine>& row, QuillonConfig& config)
-{
-    return row.where(ServerLine{config, true});
-}
-
-// The site page's reader of a server file does not know the virtual-host tags.
-bool Tried(const DirectiveRow<ServerLine>& row, QuillpageConfig& config)
-{
-    return row.where(ServerLine{config, false});
+    if (a.readings.size() != b.readings.size())
+        return false;
+    for (std::size_t l = 0; l < a.readings.size(); ++l) {
+        const LineReading& x = a.readings[l];
+        const LineReading& y = b.readings[l];
+        if (x.row != y.row || x.accepted != y.accepted || x.pieces.size() != y.pieces.size())
+            return false;
+        for (std::size_t p = 0; p < x.pieces.size(); ++p)
+            if ((x.pieces[p] == y.pieces[p]) == (l == line && p == piece))
+                return false;
+    }
+    return true;
 }
 
 template <class Container>
-std::string Described(const std::string& text)
+struct Sample {
+    TextReading<Container> reading;
+    std::string description;
+    std::string setUpDescription;
+};
+
+// The lines up to the one at end.
+std::string Before(const std::vector<std::string>& lines, std::size_t end)
 {
-    Container container;
-    Parse(container, text);
-    return DescribeModel(container);
+    return Joined(std::vector<std::string>(lines.begin(), lines.begin() + end));
 }
 
-// Which rows of a table the container's reader tries: every one, or those it tries in the
-// samples' set-ups (the others are left out).
-enum class Rows { Every, TriedOnly };
-
-template <class Container, class Row>
-void ExpectEveryRowShows(const char* table, const Row* rows, std::size_t count, const std::vector<RowSamples>& samples,
-                         Rows which = Rows::Every)
+template <class Container>
+Sample<Container> ReadSample(const TableOf<Container>& table, const std::string& setUp, const std::string& text)
 {
-    SCOPED_TRACE(table);
-    // A row added to the table needs its samples here.
-    ASSERT_EQ(samples.size(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const RowSamples& row = samples[i];
-        SCOPED_TRACE("row " + std::to_string(i) + " after '" + row.setUp + "'");
-        const std::string before = Described<Container>(row.setUp);
-        std::set<std::string> seen;
-        for (const std::string& line : row.lines) {
-            Container container;
-            Parse(container, row.setUp);
-            const bool tried = Tried(rows[i], container);
-            if (!tried && which == Rows::TriedOnly)
+    Sample<Container> sample;
+    sample.reading = ReadText(table, setUp.empty() ? text : setUp + "\n" + text);
+    const std::vector<std::string>& lines = sample.reading.lines;
+    sample.description = DescribeModel(*sample.reading.model);
+    sample.setUpDescription = DescribeModel(*ReadText(table, Before(lines, lines.empty() ? 0 : lines.size() - 1)).model);
+    return sample;
+}
+
+// No two of the samples describe alike, and none's model matches another's description.
+template <class Container>
+void ExpectAllTellApart(const std::vector<const Sample<Container>*>& samples)
+{
+    for (const Sample<Container>* a : samples) {
+        for (const Sample<Container>* b : samples) {
+            if (a == b)
                 continue;
-            Captures groups;
-            EXPECT_TRUE(tried && rows[i].expression.Match(LineText(line), groups)) << line;
-            const std::string after = Described<Container>(std::string(row.setUp) + "\n" + line);
-            if (row.keepsNothing) {
-                EXPECT_TRUE(after == before) << "keeps something: " << line;
-            } else {
-                EXPECT_TRUE(after != before) << "the walk misses what this line keeps: " << line;
-                EXPECT_TRUE(seen.insert(after).second) << "describes as an earlier line of the row: " << line;
+            EXPECT_TRUE(a->description != b->description)
+                << "two texts describe alike:\n" << Joined(a->reading.lines) << "\n---\n" << Joined(b->reading.lines);
+            EXPECT_FALSE(MatchesDescription(*a->reading.model, b->description))
+                << "the comparison calls two texts the same:\n" << Joined(a->reading.lines) << "\n---\n" << Joined(b->reading.lines);
+        }
+    }
+}
+
+// What the pieces of a table's samples showed: which pieces of each row were captured, and which
+// entries of the list of pieces not kept were met.
+struct PieceRecord {
+    std::map<std::size_t, std::size_t> groupsOfRow;
+    std::set<std::pair<std::size_t, std::size_t>> captured;
+    std::set<const NotKept*> notKeptMet;
+};
+
+// Each piece of each accepted line of the sample: a piece that the model does not keep is not read
+// by its row; every other piece is read, and every text that differs from the sample in that piece
+// alone (the piece with one letter or digit changed, a flag written with its other word, another
+// text of the row) describes otherwise and does not match the sample's description.
+template <class Container>
+void ExpectEveryPieceShows(const TableOf<Container>& table, const Sample<Container>& sample,
+                           const std::vector<Sample<Container>>& rowTexts, PieceRecord& record)
+{
+    for (std::size_t l = 0; l < sample.reading.lines.size(); ++l) {
+        const LineReading& read = sample.reading.readings[l];
+        if (read.row == kNoRow || !read.accepted)
+            continue;
+        record.groupsOfRow[read.row] = read.pieces.size();
+        for (std::size_t p = 0; p < read.pieces.size(); ++p) {
+            const Piece& piece = read.pieces[p];
+            if (!piece.matched)
+                continue;
+            record.captured.emplace(read.row, p);
+            SCOPED_TRACE("line " + std::to_string(l + 1) + ", row " + std::to_string(read.row) + ", piece " +
+                         std::to_string(p + 1) + " '" + piece.text + "'");
+            TextReading<Container> before = ReadText(table, Before(sample.reading.lines, l));
+            const bool reads = ReadsPiece(table, read.row, *before.model, sample.reading.lines[l], p);
+            const NotKept* notKept = FindNotKept(table.rows[read.row].expression.keyword, p + 1);
+            if (notKept != nullptr) {
+                record.notKeptMet.insert(notKept);
+                EXPECT_FALSE(reads) << "the row reads a piece listed as not kept (" << notKept->why << ")";
+                continue;
+            }
+            EXPECT_TRUE(reads) << "the row does not read this piece: list it as not kept, and say why";
+            std::vector<std::vector<std::string>> variants;
+            for (const std::string& changed : ChangedPieces(piece.text)) {
+                variants.push_back(sample.reading.lines);
+                std::string& line = variants.back()[l];
+                line = line.substr(0, piece.begin) + changed + line.substr(piece.begin + piece.text.size());
+            }
+            for (const Sample<Container>& other : rowTexts)
+                variants.push_back(other.reading.lines);
+            std::size_t tried = 0;
+            for (const std::vector<std::string>& lines : variants) {
+                const TextReading<Container> variant = ReadText(table, Joined(lines));
+                if (!DiffersInPieceAlone(sample.reading, variant, l, p))
+                    continue;
+                ++tried;
+                EXPECT_TRUE(DescribeModel(*variant.model) != sample.description)
+                    << "the walk misses this piece; alike:\n" << Joined(lines);
+                EXPECT_FALSE(MatchesDescription(*variant.model, sample.description))
+                    << "the comparison misses this piece; called the same:\n" << Joined(lines);
+            }
+            EXPECT_NE(tried, 0u) << "no text differs from the sample in this piece alone: give the row one";
+        }
+    }
+}
+
+template <class Container>
+void ExpectEveryRowShows(const TableOf<Container>& table, const std::vector<RowSamples>& samples)
+{
+    SCOPED_TRACE(table.name);
+    // A row added to the table needs its samples here.
+    ASSERT_EQ(samples.size(), table.size);
+    PieceRecord record;
+    std::vector<std::vector<Sample<Container>>> rows(table.size);
+    for (std::size_t i = 0; i < table.size; ++i) {
+        for (const std::string& text : samples[i].texts)
+            rows[i].push_back(ReadSample(table, samples[i].setUp, text));
+    }
+    std::vector<const Sample<Container>*> changing;
+    std::set<std::string> changingTexts;
+    for (std::size_t i = 0; i < table.size; ++i) {
+        const std::size_t taker = TakerOf(table.name, i);
+        std::vector<const Sample<Container>*> own;
+        bool changes = false;
+        for (const Sample<Container>& sample : rows[i]) {
+            const std::string text = Joined(sample.reading.lines);
+            SCOPED_TRACE("row " + std::to_string(i) + ": " + text);
+            EXPECT_EQ(sample.reading.readings.back().row, taker) << "the row does not take the text's last line";
+            // The rows read the text as the parser does.
+            Container parsed;
+            Parse(parsed, text);
+            EXPECT_TRUE(DescribeModel(parsed) == sample.description) << "the parser reads the text otherwise";
+            EXPECT_TRUE(MatchesDescription(*sample.reading.model, sample.description));
+            if (samples[i].keepsNothing) {
+                EXPECT_TRUE(sample.description == sample.setUpDescription) << "keeps something";
+            }
+            ExpectEveryPieceShows(table, sample, rows[i], record);
+            own.push_back(&sample);
+            changes = changes || sample.description != sample.setUpDescription;
+            if (sample.description != sample.setUpDescription && changingTexts.insert(text).second)
+                changing.push_back(&sample);
+        }
+        if (taker == kNoRow || samples[i].keepsNothing)
+            continue;
+        EXPECT_TRUE(changes) << "row " << i << ": the walk misses what the row keeps";
+        SCOPED_TRACE("row " + std::to_string(i));
+        ExpectAllTellApart(own);
+    }
+    // Every text that changes what its set-up built tells itself apart from all of them, also from
+    // those of other rows.
+    SCOPED_TRACE("the whole table");
+    ExpectAllTellApart(changing);
+    // Every piece that a row captures is in a text of its own.
+    for (const auto& row : record.groupsOfRow)
+        for (std::size_t p = 0; p < row.second; ++p)
+            EXPECT_EQ(record.captured.count({row.first, p}), 1u)
+                << "no sample of row " << row.first << " captures its piece " << p + 1;
+    for (const NotKept& entry : kNotKept) {
+        for (std::size_t i = 0; i < table.size; ++i) {
+            const char* keyword = table.rows[i].expression.keyword;
+            if (keyword != nullptr && std::strcmp(keyword, entry.keyword) == 0 &&
+                record.groupsOfRow.count(i) != 0 && entry.group <= record.groupsOfRow[i]) {
+                EXPECT_EQ(record.notKeptMet.count(&entry), 1u)
+                    << "no sample captures the piece listed as not kept: " << entry.keyword << " " << entry.group;
             }
         }
     }
 }
 
-TEST(ModelWalk, EveryDirectoryLevelRowShowsInTheDescription)
+TEST(ModelWalk, EveryPieceOfEveryDirectoryLevelRowShows)
 {
-    ExpectEveryRowShows<Htaccess>("directory level", kDirectoryTable, kDirectoryTableSize, kDirectorySamples);
+    ExpectEveryRowShows(kDirectoryLevel, kDirectorySamples);
 }
 
-TEST(ModelWalk, EveryVirtualHostRowShowsInTheDescription)
+TEST(ModelWalk, EveryPieceOfEveryVirtualHostRowShows)
 {
-    ExpectEveryRowShows<VirtualHostHtaccess>("virtual host", kVirtualHostTable, kVirtualHostTableSize,
-                                             kVirtualHostSamples);
+    ExpectEveryRowShows(kVirtualHost, kVirtualHostSamples);
 }
 
-TEST(ModelWalk, EveryServerRowShowsInTheDescription)
+TEST(ModelWalk, EveryPieceOfEveryServerRowShows)
 {
-    ExpectEveryRowShows<QuillonConfig>("server", kServerTable, kServerTableSize, kServerSamples);
+    ExpectEveryRowShows(kServer, kServerSamples);
 }
 
-TEST(ModelWalk, EveryServerRowThatThePageTriesShowsInItsDescription)
+TEST(ModelWalk, EveryPieceOfEveryServerRowShowsAsThePageReadsIt)
 {
-    ExpectEveryRowShows<QuillpageConfig>("page's server", kServerTable, kServerTableSize, kServerSamples,
-                                         Rows::TriedOnly);
+    ExpectEveryRowShows(kPageServer, kServerSamples);
 }
 
 // The fields that no line sets, only the constructor from the file's name: each shows too.
@@ -199,73 +444,8 @@ TEST(ModelWalk, FieldsSetOnlyAtConstructionShowInTheDescription)
     EXPECT_NE(DescribeModel(otherName), before);
     EXPECT_NE(DescribeModel(otherFolder), before);
     EXPECT_NE(DescribeModel(otherName), DescribeModel(otherFolder));
-}
-
-// What a walk shows of a model, but for the flags' own text: every flag changes that text, whether
-// or not the walk sees the field the flag sets.
-class AllButFlagsText {
-public:
-    std::string shown;
-
-    void Kind(ModelKind kind, const char*) { Add("kind", static_cast<std::int64_t>(kind)); }
-    void Number(const char* name, std::int64_t value) { Add(name, value); }
-    void Text(const char* name, const std::string& text)
-    {
-        if (std::string(name) != "flags text")
-            shown += std::string(name) + "='" + text + "' ";
-    }
-    void Text(const char* name, const std::wstring& text) { Add(name, static_cast<std::int64_t>(text.size())); }
-    void Expression(const char* name, const boost::regex& regex, const std::string& source)
-    {
-        shown += std::string(name) + "=" + (regex.empty() ? "none" : source + "/" + std::to_string(regex.flags())) + " ";
-    }
-    void Flags(std::initializer_list<ModelFlag> flags)
-    {
-        for (const ModelFlag& flag : flags)
-            Add(flag.name, flag.value);
-    }
-    void Begin(const char* name) { shown += std::string(name) + "{ "; }
-    void End() { shown += "} "; }
-    bool Differs() const { return false; }
-
-private:
-    void Add(const char* name, std::int64_t value) { shown += std::string(name) + "=" + std::to_string(value) + " "; }
-};
-
-std::string ShownButFlagsText(const std::string& text)
-{
-    Htaccess container;
-    Parse(container, text);
-    AllButFlagsText visitor;
-    ModelWalk<AllButFlagsText>(visitor).Container(container);
-    return visitor.shown;
-}
-
-// One flag of each row of a flag table (or each flag of a condition) on the same line: each shows
-// in the walk apart from its text, and as no other flag does.
-void ExpectEveryFlagShows(const std::string& line, const std::vector<std::string>& flags)
-{
-    SCOPED_TRACE(line);
-    std::set<std::string> seen = {ShownButFlagsText(line)};
-    for (const std::string& flag : flags) {
-        const std::string flagged = line + " [" + flag + "]";
-        EXPECT_TRUE(seen.insert(ShownButFlagsText(flagged)).second)
-            << "the walk misses what this flag sets, or shows it as another: " << flagged;
-    }
-}
-
-TEST(ModelWalk, EveryFlagShowsApartFromItsText)
-{
-    // In the order of the rule's flag table; a row added there needs its flag here.
-    const std::vector<std::string> ruleFlags = {"R",    "F", "G",  "P",      "L",        "N", "C", "NC", "QSA",
-                                                "NE",   "S=2", "CO=n:v", "T=text/a", "LP", "U", "O",  "CL", "CU"};
-    ASSERT_EQ(ruleFlags.size(), kRuleFlagTableSize);
-    // Else the directory level presets O.
-    ExpectEveryFlagShows("RewriteCompatibility2 On\nRewriteRule ^x$ /y", ruleFlags);
-    const std::vector<std::string> proxyFlags = {"D", "CR", "FR", "H", "AU"};
-    ASSERT_EQ(proxyFlags.size(), kProxyFlagTableSize);
-    ExpectEveryFlagShows("RewriteProxy ^/a http://b/", proxyFlags);
-    ExpectEveryFlagShows("RewriteCond a b", {"NC", "OR", "O"});
+    EXPECT_FALSE(MatchesDescription(otherName, before));
+    EXPECT_FALSE(MatchesDescription(otherFolder, before));
 }
 
 // The kinds that a walk reports, and the names of the classes that it does not know.
@@ -294,9 +474,9 @@ template <class Container>
 void RecordKinds(const std::vector<RowSamples>& samples, KindRecorder& recorder)
 {
     for (const RowSamples& row : samples) {
-        for (const std::string& line : row.lines) {
+        for (const std::string& text : row.texts) {
             Container container;
-            Parse(container, std::string(row.setUp) + "\n" + line);
+            Parse(container, std::string(row.setUp) + "\n" + text);
             ModelWalk<KindRecorder>(recorder).Container(container);
         }
     }

@@ -156,10 +156,8 @@ TEST(OrvaneSections, TheContainerEndsAsParseTextLeavesIt)
         Parse(parsed, text);
         Htaccess read;
         ReadOrvaneSections(read, text, [](const SectionLine&) {});
-        EXPECT_EQ(read.proxySettings.connectTimeout, parsed.proxySettings.connectTimeout) << text;
-        EXPECT_EQ(read.proxySettings.receiveTimeout, parsed.proxySettings.receiveTimeout) << text;
-        EXPECT_EQ(read.proxySettings.sendTimeout, parsed.proxySettings.sendTimeout) << text;
-        EXPECT_EQ(read.proxySettings.suppressErrors, parsed.proxySettings.suppressErrors) << text;
+        for (const ProxySettingField& field : kProxySettingFields)
+            EXPECT_EQ(read.proxySettings.*field.member, parsed.proxySettings.*field.member) << field.name << ": " << text;
         EXPECT_EQ(read.rules.size(), parsed.rules.size()) << text;
         EXPECT_EQ(read.sectionKinds, parsed.sectionKinds) << text;
         EXPECT_EQ(read.lineNumber, parsed.lineNumber) << text;

@@ -18,13 +18,42 @@ namespace Detail {
 class LineText;
 }
 
-// Values of the Orvane section; time-outs in milliseconds (written in seconds).
+// Values of the Orvane section; time-outs in milliseconds (written in seconds). A value built by
+// default holds the defaults, which the section leaves out.
 struct ProxySettings {
     std::int32_t connectTimeout = 60000;
     std::int32_t receiveTimeout = 30000;
     std::int32_t sendTimeout = 30000;
     std::int32_t suppressErrors = 1;
 };
+
+// Every proxy setting, named once: the model's walk, the comparison below and whatever sets, keeps or
+// checks all the settings go through this list.
+struct ProxySettingField {
+    const char* name;
+    std::int32_t ProxySettings::*member;
+};
+inline constexpr ProxySettingField kProxySettingFields[] = {
+    {"connect timeout", &ProxySettings::connectTimeout},
+    {"receive timeout", &ProxySettings::receiveTimeout},
+    {"send timeout", &ProxySettings::sendTimeout},
+    {"suppress errors", &ProxySettings::suppressErrors},
+};
+static_assert(sizeof(ProxySettings) == sizeof(kProxySettingFields) / sizeof(kProxySettingFields[0]) * sizeof(std::int32_t),
+              "a proxy setting is missing from kProxySettingFields");
+
+inline bool operator==(const ProxySettings& a, const ProxySettings& b)
+{
+    for (const ProxySettingField& field : kProxySettingFields)
+        if (a.*field.member != b.*field.member)
+            return false;
+    return true;
+}
+
+inline bool operator!=(const ProxySettings& a, const ProxySettings& b)
+{
+    return !(a == b);
+}
 
 // One RewriteMap line.
 struct CfgRewriteMap {

@@ -1,8 +1,9 @@
 #pragma once
 // Every field of a configuration as its parse built it, each named once, in one walk. The model's
 // description and its match (ModelDescription.h) and the tests' readable text of a model all come
-// from this walk, so that a field added here reaches all of them, and a test that reads a sample
-// line of every directive, and one of every flag, finds a field that is missing here.
+// from this walk, so that a field added here reaches all of them; a test that changes each piece of
+// text that a directive's row captures, alone, and reads every row of the flag tables, finds a field
+// that is missing here or in the match.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -131,10 +132,8 @@ private:
         v_.Text("file directory", h.fileDirectory);
         v_.Number("allow override", h.allowOverride);
         v_.Number("inherit options", h.inheritOptions);
-        v_.Number("connect timeout", h.proxySettings.connectTimeout);
-        v_.Number("receive timeout", h.proxySettings.receiveTimeout);
-        v_.Number("send timeout", h.proxySettings.sendTimeout);
-        v_.Number("suppress errors", h.proxySettings.suppressErrors);
+        for (const ProxySettingField& setting : kProxySettingFields)
+            v_.Number(setting.name, h.proxySettings.*setting.member);
         v_.Number("rewrite compatibility 2", h.rewriteCompatibility2);
         v_.Number("redirect handler internal", h.redirectHandlerInternal);
         v_.Number("section kinds", static_cast<std::int64_t>(h.sectionKinds.size()));
