@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/HeldFile.h"
 #include "TestSupport/TestFiles.h"
 #include "TestSupport/WindowDriver.h"
 
@@ -151,8 +152,7 @@ TEST_F(FileReadTest, SharingDecidesWhetherAFileInUseCanBeRead)
         {"held for reading, shared with readers", GENERIC_READ, FILE_SHARE_READ, true},
     };
     for (const auto& c : cases) {
-        ScopedFile holder(::CreateFileW(path.c_str(), c.heldAccess, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        ScopedFile holder = TestSupport::HoldFile(path, c.heldAccess, kShareAll);
         ASSERT_TRUE(holder) << c.what;
         std::string bytes;
         const DWORD error = Framework::ReadWholeFile(path, c.share, Framework::kNoReadLimit, NulByte::Kept, bytes);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/HeldFile.h"
 #include "TestSupport/TestFiles.h"
 
 #include <string>
@@ -103,7 +104,7 @@ TEST_F(FileReplaceTest, AbandonedWriteKeepsOldFile)
 TEST_F(FileReplaceTest, LockedTargetFailsAndStaysWhole)
 {
     WriteAll(target_, "locked text");
-    ScopedFile holder(::CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedFile holder = TestSupport::HoldFile(target_, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(holder);
     FileReplacement replacement;
     ASSERT_EQ(replacement.Begin(target_, FILE_ATTRIBUTE_ARCHIVE), 0u);
@@ -129,8 +130,7 @@ TEST_F(FileReplaceTest, ReplaceWholeFileWritesEveryByteOrKeepsTheOldFile)
     EXPECT_EQ(ReadAll(target_), bytes);
     EXPECT_TRUE(::GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     {
-        ScopedFile holder(::CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                        nullptr));
+        ScopedFile holder = TestSupport::HoldFile(target_, GENERIC_READ, FILE_SHARE_READ);
         ASSERT_TRUE(holder);
         EXPECT_NE(Framework::ReplaceWholeFile(target_, FILE_ATTRIBUTE_NORMAL, "new"), 0u);
     }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport/DestroyOnTimer.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>

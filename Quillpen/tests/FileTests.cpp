@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 
 #include "Framework/Handles.h"
+#include "TestSupport/HeldFile.h"
 #include "TestSupport/WindowDriver.h"
 
 #include <dlgs.h>
@@ -72,7 +73,7 @@ TEST_F(FileTest, EmptyTextOnAFileThatCannotBeDeletedShowsTheErrorAndKeepsWindowA
         SetText(L"");
         Framework::ScopedFile holder;
         if (hold == Hold::OpenElsewhere) {
-            holder.Reset(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            holder = TestSupport::HoldFile(path_, GENERIC_READ, FILE_SHARE_READ);
             ASSERT_TRUE(holder);
         } else {
             ASSERT_TRUE(::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -117,8 +118,7 @@ TEST_F(FileTest, LockedFileOnSaveStaysWholeAndShowsTheError)
 {
     Open("RewriteEngine On\r\n");
     SetText(L"RewriteEngine Off");
-    Framework::ScopedFile holder(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                               0, nullptr));
+    Framework::ScopedFile holder = TestSupport::HoldFile(path_, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(holder);
     TestSupport::DialogAnswerer answer(L"Orvane Quillpen", IDOK);
     EXPECT_FALSE(Frame().SaveConfigFile());
