@@ -31,51 +31,53 @@ void CDialogImplRoot::Bind(HWND window)
     ::SetPropW(window, kDialogProperty, this);
 }
 
-INT_PTR CDialogImplRoot::DoModalImpl(UINT templateId, HWND owner, LPARAM initParam)
+// The dialog may end inside the system's call that makes it (EndDialog in a modal dialog, a
+// modeless one destroyed during WM_INITDIALOG): its final call waits until makeDialog, which still
+// uses the object, is done, and then comes last.
+template <class MakeDialog>
+auto CDialogImplRoot::WhileMakingDialog(MakeDialog makeDialog) -> decltype(makeDialog())
 {
-    if (HandleRef())
-        return -1;
-    INT_PTR result = -1;
+    decltype(makeDialog()) result{};
     {
-        // The dialog ends inside DialogBoxParamW; its final call waits until this call no longer
-        // uses the object.
-        WindowBinding::Handling running(binding_, kCreatingWindow);
-        modal_ = true;
+        WindowBinding::Handling making(binding_, kCreatingWindow);
         CDialogImplRoot* previous = t_creatingDialog;
         t_creatingDialog = this;
-        result = ::DialogBoxParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
-                                   &CDialogImplRoot::DialogProc, initParam);
+        result = makeDialog();
         t_creatingDialog = previous;
-        modal_ = false;
     }
     if (HWND gone = binding_.TakeFinalCall())
         OnFinalMessage(gone);
     return result;
 }
 
+INT_PTR CDialogImplRoot::DoModalImpl(UINT templateId, HWND owner, LPARAM initParam)
+{
+    if (HandleRef())
+        return -1;
+    return WhileMakingDialog([&] {
+        modal_ = true;
+        INT_PTR result = ::DialogBoxParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
+                                           &CDialogImplRoot::DialogProc, initParam);
+        modal_ = false;
+        return result;
+    });
+}
+
 HWND CDialogImplRoot::CreateImpl(UINT templateId, HWND owner, LPARAM initParam)
 {
     if (HandleRef())
         return nullptr;
-    HWND window = nullptr;
-    {
-        // A dialog that ends during WM_INITDIALOG is destroyed inside CreateDialogParamW; its final
-        // call waits until this call no longer uses the object.
-        WindowBinding::Handling creating(binding_, kCreatingWindow);
+    return WhileMakingDialog([&] {
         modal_ = false;
-        CDialogImplRoot* previous = t_creatingDialog;
-        t_creatingDialog = this;
-        window = ::CreateDialogParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
-                                      &CDialogImplRoot::DialogProc, initParam);
-        t_creatingDialog = previous;
+        HWND window = ::CreateDialogParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
+                                           &CDialogImplRoot::DialogProc, initParam);
+        // A dialog that has gone already is not handed out.
         if (!window || !binding_.IsMine(window)) {
             HandleRef() = nullptr;
             window = nullptr;
         }
-    }
-    if (HWND gone = binding_.TakeFinalCall())
-        OnFinalMessage(gone);
-    return window;
+        return window;
+    });
 }
 
 bool CDialogImplRoot::EndDialogImpl(INT_PTR result)

@@ -58,14 +58,18 @@ private:
     bool throwAtInit_;
 };
 
-HPROPSHEETPAGE CreatePage(Framework::CPropertyPage* page)
+// filled: the description as Create filled it in, for a test that hosts the page itself.
+HPROPSHEETPAGE CreatePage(Framework::CPropertyPage* page, PROPSHEETPAGEW* filled = nullptr)
 {
     PROPSHEETPAGEW description{};
     description.dwSize = sizeof(description);
     description.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE;
     description.pResource = &kTemplate.dialog;
     description.pszTitle = L"Page";
-    return page->Create(description);
+    HPROPSHEETPAGE handle = page->Create(description);
+    if (filled)
+        *filled = description;
+    return handle;
 }
 
 HWND ShowSheet(HPROPSHEETPAGE page)
@@ -213,10 +217,7 @@ TEST(PropertyPage, PageDestroyedDuringItsInitialisationSeesItsWindowGoAndIsFreed
     InitSeen seen;
     auto* page = new GoingAtInitPage(seen);
     PROPSHEETPAGEW description{};
-    description.dwSize = sizeof(description);
-    description.dwFlags = PSP_DLGINDIRECT;
-    description.pResource = &kTemplate.dialog;
-    HPROPSHEETPAGE handle = page->Create(description);
+    HPROPSHEETPAGE handle = CreatePage(page, &description);
     ASSERT_NE(handle, nullptr);
     page->Release();
 

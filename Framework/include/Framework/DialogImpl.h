@@ -37,6 +37,8 @@ protected:
 
 private:
     void Bind(HWND window);
+    template <class MakeDialog>
+    auto WhileMakingDialog(MakeDialog makeDialog) -> decltype(makeDialog());
 
     bool modal_ = false;
     WindowBinding binding_;
