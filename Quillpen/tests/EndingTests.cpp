@@ -1,6 +1,6 @@
 // How an editor window ends besides its own commands: the session's end asks the close question as a
-// close does, and a close request that comes while one of the frame's modal windows is up opens no
-// second copy of anything.
+// close does, and while one of the frame's modal windows is up a close request is dropped and the
+// session's end is refused, neither opening anything.
 #include "FrameFixture.h"
 
 #include "TestSupport/WindowDriver.h"
@@ -85,17 +85,18 @@ TEST_F(EndingTest, SessionEndOnAnUntitledTextWhoseSaveAsIsCancelledKeepsTheSessi
     EXPECT_TRUE(View().GetModify());
 }
 
-// While the frame's modal window with the caption is up, asks the frame to close once more (as the
-// taskbar or another program may), gives a second box time to come, and answers with the command.
-class SecondCloseWhileUp {
+// While the frame's modal window with the caption is up, asks whether the session may end and asks
+// the frame to close once more (as the system, the taskbar or another program may), gives a second
+// box time to come, and answers with the command.
+class SecondRequestsWhileUp {
 public:
-    SecondCloseWhileUp(HWND frame, const wchar_t* caption, int command)
+    SecondRequestsWhileUp(HWND frame, const wchar_t* caption, int command)
         : thread_([this, frame, caption, command] { Watch(frame, caption, command); })
     {
     }
-    ~SecondCloseWhileUp() { Join(); }
-    SecondCloseWhileUp(const SecondCloseWhileUp&) = delete;
-    SecondCloseWhileUp& operator=(const SecondCloseWhileUp&) = delete;
+    ~SecondRequestsWhileUp() { Join(); }
+    SecondRequestsWhileUp(const SecondRequestsWhileUp&) = delete;
+    SecondRequestsWhileUp& operator=(const SecondRequestsWhileUp&) = delete;
 
     void Join()
     {
@@ -103,6 +104,8 @@ public:
             thread_.join();
     }
     bool Answered() const { return answered_; }
+    // The session's end was refused, and at once: no question held the answer back.
+    bool SessionEndRefused() const { return sessionEndRefused_; }
     // The most dialog boxes of this process that were up at once after the second request.
     size_t MostBoxesUp() const { return mostUp_; }
 
@@ -112,6 +115,10 @@ private:
         HWND dialog = TestSupport::WaitForTopWindow(0, L"#32770", caption, kDialogWaitMs);
         if (!dialog)
             return;
+        DWORD_PTR sessionMayEnd = TRUE;
+        sessionEndRefused_ = ::SendMessageTimeoutW(frame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                                   kSecondBoxWaitMs, &sessionMayEnd) &&
+                             sessionMayEnd == FALSE;
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
         TestSupport::WaitUntil(
             [&] {
@@ -132,11 +139,12 @@ private:
     }
 
     std::atomic<bool> answered_{false};
+    std::atomic<bool> sessionEndRefused_{false};
     std::atomic<size_t> mostUp_{0};
     std::thread thread_;
 };
 
-TEST_F(EndingTest, ACloseRequestWhileAModalWindowIsUpOpensNoSecondOne)
+TEST_F(EndingTest, WhileAModalWindowIsUpACloseIsDroppedAndTheSessionEndRefused)
 {
     struct Case {
         const char* name;
@@ -159,7 +167,7 @@ TEST_F(EndingTest, ACloseRequestWhileAModalWindowIsUpOpensNoSecondOne)
         } else {
             OpenAndType(c.typed);
         }
-        SecondCloseWhileUp watcher(Frame().m_hWnd, c.caption, c.answer);
+        SecondRequestsWhileUp watcher(Frame().m_hWnd, c.caption, c.answer);
         if (c.message == WM_CLOSE)
             Frame().SendMessage(WM_CLOSE);
         else
@@ -167,6 +175,7 @@ TEST_F(EndingTest, ACloseRequestWhileAModalWindowIsUpOpensNoSecondOne)
         watcher.Join();
         Pump();
         EXPECT_TRUE(watcher.Answered());
+        EXPECT_TRUE(watcher.SessionEndRefused());
         EXPECT_EQ(watcher.MostBoxesUp(), 1u);
         // Nothing else comes once what was up is answered, and the window keeps its text.
         EXPECT_TRUE(TestSupport::FindTopWindows(0, L"#32770", nullptr).empty());

@@ -54,22 +54,23 @@ const Framework::UpdateUIEntry kUpdateUIMap[] = {
 // The caption of the editor's message boxes: the frame's own name, string 128.
 std::wstring EditorCaption() { return Framework::LoadResourceString(IDR_MAINFRAME); }
 
-// Holds the frame's one ending request at a time for a scope; Held() is false for a request that
-// came while another was being answered.
-class EndingRequest {
+// Marks, for a scope, that the frame is answering a request that may put up one of its modal
+// windows; Held() is false for a request that came while another was being answered, which the
+// caller then drops.
+class ModalAnswer {
 public:
-    explicit EndingRequest(bool& busy) noexcept : busy_(busy), held_(!busy) { busy_ = true; }
-    ~EndingRequest()
+    explicit ModalAnswer(bool& pending) noexcept : pending_(pending), held_(!pending) { pending_ = true; }
+    ~ModalAnswer()
     {
         if (held_)
-            busy_ = false;
+            pending_ = false;
     }
-    EndingRequest(const EndingRequest&) = delete;
-    EndingRequest& operator=(const EndingRequest&) = delete;
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
     bool Held() const noexcept { return held_; }
 
 private:
-    bool& busy_;
+    bool& pending_;
     bool held_;
 };
 
@@ -169,8 +170,8 @@ void CMainFrame::UpdateTitle()
 
 LRESULT CMainFrame::OnApply(WORD, WORD, HWND, bool&)
 {
-    EndingRequest request(ending_);
-    if (!request.Held())
+    ModalAnswer answer(modalAnswerPending_);
+    if (!answer.Held())
         return 0;
     if (!view_.GetModify()) {
         PostMessage(WM_CLOSE);
@@ -183,7 +184,7 @@ LRESULT CMainFrame::OnApply(WORD, WORD, HWND, bool&)
 
 LRESULT CMainFrame::OnDiscard(WORD, WORD, HWND, bool&)
 {
-    if (ending_)
+    if (modalAnswerPending_)
         return 0;
     view_.SetModify(false);
     PostMessage(WM_CLOSE);
@@ -203,10 +204,10 @@ bool CMainFrame::AskToClose()
 
 LRESULT CMainFrame::OnClose(UINT, WPARAM, LPARAM, bool& handled)
 {
-    // A close request (the taskbar's, another program's) reaches the frame while one of its modal
-    // windows is up: it waits for the answer to what is up.
-    EndingRequest request(ending_);
-    if (request.Held() && AskToClose())
+    // A close request (the taskbar's, another program's) that reaches the frame while one of its
+    // modal windows is up is dropped: it asks nothing and the window stays.
+    ModalAnswer answer(modalAnswerPending_);
+    if (answer.Held() && AskToClose())
         handled = false;
     return 0;
 }
@@ -215,9 +216,9 @@ LRESULT CMainFrame::OnQueryEndSession(UINT, WPARAM, LPARAM, bool&)
 {
     // The session may end only with nothing of the text lost that the user wants kept; each
     // editor window, on its own thread, answers for its own text. While one of the frame's modal
-    // windows waits for an answer, the session waits too.
-    EndingRequest request(ending_);
-    return (request.Held() && AskToClose()) ? TRUE : FALSE;
+    // windows is up, the session's end is refused at once, without a question.
+    ModalAnswer answer(modalAnswerPending_);
+    return (answer.Held() && AskToClose()) ? TRUE : FALSE;
 }
 
 LRESULT CMainFrame::OnContextMenu(UINT, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -80,9 +80,10 @@ private:
     Framework::CMultiPaneStatusBarCtrl statusBar_;
     CEditView view_;
     bool shownModified_ = false;
-    // A close, Apply or Discard, or the session's end, is being answered: one of the frame's modal
-    // windows may be up, and another such request waits for it rather than opening a second one.
-    bool ending_ = false;
+    // A close, Apply or the session's end is being answered, and one of the frame's modal windows
+    // (the close question, the syntax check's Error dialog, Save As, a file error) may be up. Another
+    // close, Apply or Discard that comes meanwhile is dropped, and the session's end is refused.
+    bool modalAnswerPending_ = false;
     std::wstring messageBuffer_;
     LONG selectionStart_ = 0;
     LONG selectionEnd_ = 0;
