@@ -31,15 +31,16 @@ void CDialogImplRoot::Bind(HWND window)
     ::SetPropW(window, kDialogProperty, this);
 }
 
-// The dialog may end inside the system's call that makes it (EndDialog in a modal dialog, a
-// modeless one destroyed during WM_INITDIALOG): its final call waits until makeDialog, which still
-// uses the object, is done, and then comes last.
+// The system's call makes the dialog and, for a modal one, runs it until EndDialog; the dialog may
+// end inside it (a modal dialog at any point of its run, a modeless one destroyed during
+// WM_INITDIALOG). Its final call waits until makeDialog, which still uses the object, is done, and
+// then comes last.
 template <class MakeDialog>
-auto CDialogImplRoot::WhileMakingDialog(MakeDialog makeDialog) -> decltype(makeDialog())
+auto CDialogImplRoot::WhileMakingOrRunningDialog(MakeDialog makeDialog) -> decltype(makeDialog())
 {
     decltype(makeDialog()) result{};
     {
-        WindowBinding::Handling making(binding_, kCreatingWindow);
+        WindowBinding::Handling making(binding_, kCreatingOrRunningModally);
         CDialogImplRoot* previous = t_creatingDialog;
         t_creatingDialog = this;
         result = makeDialog();
@@ -54,7 +55,7 @@ INT_PTR CDialogImplRoot::DoModalImpl(UINT templateId, HWND owner, LPARAM initPar
 {
     if (HandleRef())
         return -1;
-    return WhileMakingDialog([&] {
+    return WhileMakingOrRunningDialog([&] {
         modal_ = true;
         INT_PTR result = ::DialogBoxParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
                                            &CDialogImplRoot::DialogProc, initParam);
@@ -67,7 +68,7 @@ HWND CDialogImplRoot::CreateImpl(UINT templateId, HWND owner, LPARAM initParam)
 {
     if (HandleRef())
         return nullptr;
-    return WhileMakingDialog([&] {
+    return WhileMakingOrRunningDialog([&] {
         modal_ = false;
         HWND window = ::CreateDialogParamW(Module().GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
                                            &CDialogImplRoot::DialogProc, initParam);

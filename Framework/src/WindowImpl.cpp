@@ -102,7 +102,7 @@ HWND CWindowImplRoot::CreateImpl(CWndClassInfo& info, HWND parent, const RECT* r
     {
         // A window that fails its creation is destroyed inside CreateWindowExW; its final call waits
         // until this call no longer uses the object.
-        WindowBinding::Handling creating(binding_, kCreatingWindow);
+        WindowBinding::Handling creating(binding_, kCreatingOrRunningModally);
         CWindowImplRoot* previous = t_creating;
         t_creating = this;
         window = ::CreateWindowExW(exStyle, info.ClassName(), name, style, area.left, area.top, width, height,

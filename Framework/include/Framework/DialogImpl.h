@@ -38,7 +38,7 @@ protected:
 private:
     void Bind(HWND window);
     template <class MakeDialog>
-    auto WhileMakingDialog(MakeDialog makeDialog) -> decltype(makeDialog());
+    auto WhileMakingOrRunningDialog(MakeDialog makeDialog) -> decltype(makeDialog());
 
     bool modal_ = false;
     WindowBinding binding_;

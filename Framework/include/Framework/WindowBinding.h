@@ -7,17 +7,23 @@
 
 namespace Framework {
 
-// What a framework call that creates a window or runs it modally records as its current message,
-// so that the final call waits for it; it is no message of the window.
-inline constexpr MSG kCreatingWindow{nullptr, WM_NULL, 0, 0, 0, {0, 0}};
+// What a framework call records as its current message for as long as it creates a window
+// (CreateWindowExW, CreateDialogParamW) or runs a modal dialog, from DialogBoxParamW's start until
+// it returns after EndDialog, so that the final call waits for the call's end; it is no message of
+// the window.
+inline constexpr MSG kCreatingOrRunningModally{nullptr, WM_NULL, 0, 0, 0, {0, 0}};
 
 class WindowBinding {
 public:
     HWND Window() const noexcept { return window_; }
     // Whether window is the one the object is bound to; false once it has gone.
     bool IsMine(HWND window) const noexcept { return window && window == window_; }
-    // The message being handled, or null when none is.
-    const MSG* CurrentMessage() const noexcept { return current_ == &kCreatingWindow ? nullptr : current_; }
+    // The message being handled, or null when none is (the mark of a creation or a modal run is no
+    // message).
+    const MSG* CurrentMessage() const noexcept
+    {
+        return current_ == &kCreatingOrRunningModally ? nullptr : current_;
+    }
 
     void Bind(HWND window) noexcept { window_ = window; }
     // The object lets its window go while the window lives on (a subclassed window given back).
@@ -43,8 +49,8 @@ public:
 
     // Records a message as the one being handled for as long as it lives, and restores the outer
     // one (a handler may send messages to its own window). A framework call that creates the window
-    // or runs it modally holds one too, with kCreatingWindow, so that the final call waits until that
-    // call is done.
+    // or runs it modally holds one too, with kCreatingOrRunningModally, so that the final call waits
+    // until that call is done.
     class Handling {
     public:
         Handling(WindowBinding& binding, const MSG& message) noexcept : binding_(binding), outer_(binding.current_)
