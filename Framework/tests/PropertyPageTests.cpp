@@ -1,6 +1,7 @@
 // The property page base in a real property sheet: its object lives as long as its description or
-// its window, its map gets the messages from WM_INITDIALOG on (not those sent during it) and answers
-// their senders, and an exception thrown by the page's own code does not leave the dialog procedure.
+// its window, its map gets the messages from WM_INITDIALOG on (not those sent while it handles
+// WM_INITDIALOG, but for WM_DESTROY of a page destroyed there) and answers their senders, and an
+// exception thrown by the page's own code does not leave the dialog procedure.
 #include "Framework/ComObject.h"
 #include "Framework/PropertyPage.h"
 

@@ -10,10 +10,12 @@
 // and a page whose sheet is destroyed while one of its handlers runs a modal loop lives until that
 // handler has returned. A live page object counts as a live object of the module (ServerCounts),
 // so that a DLL that made it stays loaded while a page is open.
-// The map gets WM_INITDIALOG with the window already known; the messages sent during
-// initialisation do not reach the map, but for WM_DESTROY of a page destroyed during it. Every
-// later message but WM_NCDESTROY does. A handled message answers as in a dialog of DialogImpl.h; a
-// handler that threw has not handled its message, and no exception leaves the dialog procedure.
+// The messages before WM_INITDIALOG do not reach the map: the window does not know the object yet.
+// WM_INITDIALOG does, with PageWindow() already set. While the map handles WM_INITDIALOG, the
+// window's messages do not reach it, except WM_DESTROY of a page destroyed there and the messages
+// that come while that WM_DESTROY is handled. Every later message reaches it; WM_NCDESTROY never
+// does. A handled message answers as in a dialog of DialogImpl.h; a handler that threw has not
+// handled its message, and no exception leaves the dialog procedure.
 #include "Framework/MessageMap.h"
 #include "Framework/WindowBinding.h"
 
