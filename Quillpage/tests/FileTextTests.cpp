@@ -2,7 +2,6 @@
 // the size limit of each reader.
 #include "FileText.h"
 
-#include <Framework/FileRead.h>
 #include <Framework/Handles.h>
 #include <RewriteConfig/Platform.h>
 #include <TestSupport/HeldFile.h>
@@ -85,9 +84,9 @@ TEST_F(FileTextTest, MissingIsEmptyButUnreadableIsReportedAsSuch)
     }
 }
 
-// The page's watcher asks whether the page's read would get in before it lets the page read: the
-// answer must be the read's own, also for a holder that only a reader sharing delete passes.
-TEST_F(FileTextTest, TheProbeOpensAsThePageReads)
+// The readers share the file with readers and writers only: a holder open for delete keeps them out,
+// as one that shares nothing does.
+TEST_F(FileTextTest, TheReadersShareWithReadersAndWritersButNotDelete)
 {
     const std::wstring path = Write(L"held.conf", "RewriteEngine On\n");
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -108,14 +107,7 @@ TEST_F(FileTextTest, TheProbeOpensAsThePageReads)
         ASSERT_TRUE(holder) << h.what << ": " << ::GetLastError();
         std::string text;
         EXPECT_EQ(ReadWholeFile(path, text), h.read) << h.what;
-        const DWORD probe = TryOpenForWholeFileRead(path);
-        EXPECT_EQ(probe == 0, h.read == FileReadResult::Read) << h.what << ": " << probe;
-        if (h.read != FileReadResult::Read) {
-            EXPECT_EQ(probe, static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << h.what;
-        }
     }
-    EXPECT_EQ(TryOpenForWholeFileRead(path), 0u);
-    EXPECT_TRUE(Framework::IsMissingFileError(TryOpenForWholeFileRead(Path(L"none.conf"))));
 }
 
 // A size whose low 32 bits are small: reading only those would show a few bytes as the whole file.

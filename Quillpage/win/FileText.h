@@ -3,8 +3,6 @@
 // names this module's callers use, over Framework's reader and FileReplacement, with their sharing
 // and size limit. Configuration text is 8-bit text in the ANSI code page; the wide form is
 // what the page shows.
-#include <windows.h>
-
 #include <RewriteConfig/FileReadResult.h>
 
 #include <string>
@@ -20,10 +18,6 @@ constexpr unsigned long long kMaxFileTextBytes = 256ull * 1024 * 1024;
 // converts from the ANSI code page.
 FileReadResult ReadWholeFile(const std::wstring& path, std::string& text);
 FileReadResult ReadWholeFile(const std::wstring& path, std::wstring& text);
-// Opens the file exactly as the page's readers do and closes it again: 0 when a read would get in
-// now, else the open's system error code (ERROR_SHARING_VIOLATION while another program holds the
-// file in a way that keeps the page's read out).
-DWORD TryOpenForWholeFileRead(const std::wstring& path);
 
 // The rewriter's reader: shares as ReadWholeFile but keeps every byte, NUL bytes included, so that
 // a file written back loses nothing.
