@@ -31,8 +31,9 @@ struct ProxySettings {
 // comparison below, the section reader (which sets and keeps all the settings), the section writer,
 // the proxy settings dialog and the checks of a rewrite go through this list. The directive table
 // does not: it is the language, one row per directive in the order of trial, and each row's
-// expression spells its directive and its handler names the field it sets; the defaults are the
-// member initialisers above.
+// expression spells its directive and its handler names the field it sets (a test reads every
+// setting the writer writes back through those rows). Nor do the defaults: they are the member
+// initialisers above.
 struct ProxySettingField {
     // A time-out is kept in milliseconds and written in whole seconds; the switch is written On or
     // Off, and any value but 0 is On.
