@@ -167,14 +167,18 @@ std::string FormatProxySettings(const ProxySettings& settings)
 {
     const ProxySettings defaults;
     std::string inner;
-    if (settings.connectTimeout != defaults.connectTimeout)
-        inner += "ProxyConnectTimeout " + Seconds(settings.connectTimeout) + kLineEnd;
-    if (settings.receiveTimeout != defaults.receiveTimeout)
-        inner += "ProxyReceiveTimeout " + Seconds(settings.receiveTimeout) + kLineEnd;
-    if (settings.sendTimeout != defaults.sendTimeout)
-        inner += "ProxySendTimeout " + Seconds(settings.sendTimeout) + kLineEnd;
-    if (settings.suppressErrors != defaults.suppressErrors)
-        inner += settings.suppressErrors == 0 ? "ProxySuppressErrors Off\n" : "ProxySuppressErrors On\n";
+    for (const ProxySettingField& field : kProxySettingFields) {
+        const std::int32_t value = settings.*field.member;
+        if (value == defaults.*field.member)
+            continue;
+        inner.append(field.directive);
+        // A time-out's line ends with CR LF and the switch's with LF alone, as the section has always
+        // been written.
+        if (field.kind == ProxySettingField::Timeout)
+            inner.append(" ").append(Seconds(value)).append(kLineEnd);
+        else
+            inner.append(value == 0 ? " Off\n" : " On\n");
+    }
     return inner;
 }
 
@@ -201,8 +205,11 @@ std::optional<std::string> ReplaceProxySection(const std::string& text, const Pr
     });
     CutText cut = cutter.Finish();
     const NewProxySection section = ProxySection(settings, cut.kept);
+    // The switch reads back as 0 or 1.
     ProxySettings expected = settings;
-    expected.suppressErrors = settings.suppressErrors != 0 ? 1 : 0;
+    for (const ProxySettingField& field : kProxySettingFields)
+        if (field.kind == ProxySettingField::Switch)
+            expected.*field.member = settings.*field.member != 0 ? 1 : 0;
 
     // At the end of what the parser reads; where that does not keep the readings (a section or a
     // Files section left open, a final backslash), or the end is not read (a NUL byte), at the

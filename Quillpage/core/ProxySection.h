@@ -11,7 +11,8 @@
 
 namespace Orvane { namespace Quillon {
 
-// The section's inner lines (without the tags), in the order connect, receive, send, suppress.
+// The section's inner lines (without the tags): a line for each setting that differs from its
+// default, in the order of kProxySettingFields.
 std::string FormatProxySettings(const ProxySettings& settings);
 
 // The whole section: "<Orvane>" CR LF, the inner lines, the kept lines (each ending with CR LF),

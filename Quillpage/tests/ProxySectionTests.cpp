@@ -40,6 +40,22 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatProxySettingsTest, ::testing::Values(
     FormatCase{Settings(-1000, 30000, 30000, 1), "ProxyConnectTimeout 4294966\r\n"},
     FormatCase{Settings(2147483000, 30000, 30001, 1), "ProxyConnectTimeout 2147483\r\nProxySendTimeout 30\r\n"}));
 
+// The writer's directives and values are the ones the parser's rows read: a section with one
+// setting apart from its default reads back as exactly that.
+TEST(ProxySectionTest, EachSettingReadsBackAlone)
+{
+    for (const ProxySettingField& field : kProxySettingFields) {
+        ProxySettings settings;
+        settings.*field.member = 0;
+        Htaccess parsed;
+        std::string errors;
+        parsed.ParseText(ProxySection(settings).text, errors);
+        EXPECT_EQ(errors, "") << field.name;
+        for (const ProxySettingField& read : kProxySettingFields)
+            EXPECT_EQ(parsed.proxySettings.*read.member, settings.*read.member) << field.name << ", read " << read.name;
+    }
+}
+
 TEST(ProxySectionTest, DefaultsGiveAnEmptySection)
 {
     EXPECT_EQ(ProxySection(ProxySettings()).text, "<Orvane>\r\n</Orvane>");

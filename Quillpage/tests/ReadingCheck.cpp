@@ -1,7 +1,5 @@
 #include "ReadingCheck.h"
 
-#include "ProxyRewriteCheck.h"
-
 #include <RewriteConfig/ModelWalk.h>
 #include <RewriteConfig/OrvaneSections.h>
 #include <RewriteConfig/QuillonConfig.h>
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -18,17 +17,30 @@ namespace Orvane { namespace Quillon { namespace Testing {
 
 namespace {
 
+// What the readable text of a model leaves out.
+enum class SetAside {
+    Nothing,
+    // What the container's own Orvane sections give it: its proxy settings, and the Orvane entries
+    // of its section-kind stack (a section left open at the end is one) with the stack's size, which
+    // the entries written still tell. The sections of what it holds stay in the text.
+    ProxySection,
+};
+
 // The walk's visitor for the readable text: one line an object, each field as its name and value;
 // wide text with every character beyond printable ASCII, and the backslash and quote, as its code.
 class TextVisitor {
 public:
-    explicit TextVisitor(std::ostream& out) : out_(out) {}
+    TextVisitor(std::ostream& out, SetAside setAside) : out_(out), setAside_(setAside) {}
 
     void Kind(ModelKind kind, const char* name)
     {
         out_ << (kind == ModelKind::Unknown ? " kind=unknown class " : " kind=") << name;
     }
-    void Number(const char* name, std::int64_t value) { out_ << " " << name << "=" << value; }
+    void Number(const char* name, std::int64_t value)
+    {
+        if (!LeftOut(name, value))
+            out_ << " " << name << "=" << value;
+    }
     void Text(const char* name, const std::string& text) { out_ << " " << name << "='" << text << "'"; }
 
     void Text(const char* name, const std::wstring& text)
@@ -73,9 +85,32 @@ public:
     bool Differs() const { return false; }
 
 private:
+    // The container's own fields are the ones the walk visits outside every object it holds.
+    bool LeftOut(const std::string& name, std::int64_t value) const
+    {
+        if (setAside_ != SetAside::ProxySection || depth_ != 0)
+            return false;
+        if (name == "section kinds")
+            return true;
+        if (name == "section kind")
+            return value == Htaccess::OrvaneSection;
+        return std::any_of(std::begin(kProxySettingFields), std::end(kProxySettingFields),
+                           [&name](const ProxySettingField& field) { return name == field.name; });
+    }
+
     std::ostream& out_;
+    const SetAside setAside_;
     int depth_ = 0;
 };
+
+std::string Describe(const Htaccess& container, SetAside setAside)
+{
+    std::ostringstream out;
+    TextVisitor visitor(out, setAside);
+    ModelWalk<TextVisitor>(visitor).Container(container);
+    out << "\n";
+    return out.str();
+}
 
 std::string ParsedPart(const std::string& bytes)
 {
@@ -112,9 +147,7 @@ void ExpectSameReading(const char* reader, const std::string& before, const std:
     for (const ProxySettingField& field : kProxySettingFields)
         EXPECT_EQ(parsed1.proxySettings.*field.member, settings.*field.member) << field.name;
     EXPECT_EQ(Refused(errors1), Refused(errors0));
-    DropProxySection(parsed0);
-    DropProxySection(parsed1);
-    EXPECT_EQ(ModelText(parsed1), ModelText(parsed0));
+    EXPECT_EQ(Describe(parsed1, SetAside::ProxySection), Describe(parsed0, SetAside::ProxySection));
 }
 
 // The bytes of the lines outside the sections stay, in their order; so does everything from the
@@ -144,11 +177,7 @@ void ExpectBytesKept(const std::string& before, const std::string& after)
 
 std::string ModelText(const Htaccess& container)
 {
-    std::ostringstream out;
-    TextVisitor visitor(out);
-    ModelWalk<TextVisitor>(visitor).Container(container);
-    out << "\n";
-    return out.str();
+    return Describe(container, SetAside::Nothing);
 }
 
 void ExpectRewriteKeepsContract(const std::string& before, const std::string& after, const ProxySettings& settings)

@@ -9,6 +9,40 @@
 
 namespace Orvane { namespace Quillon {
 
+namespace {
+
+// The control that shows each proxy setting: an edit field in seconds for a time-out, the check box
+// for the switch.
+struct SettingControl {
+    std::int32_t ProxySettings::*member;
+    int id;
+};
+constexpr SettingControl kSettingControls[] = {
+    {&ProxySettings::connectTimeout, IDC_CONNECT_TIMEOUT},
+    {&ProxySettings::receiveTimeout, IDC_RECEIVE_TIMEOUT},
+    {&ProxySettings::sendTimeout, IDC_SEND_TIMEOUT},
+    {&ProxySettings::suppressErrors, IDC_SUPPRESS_ERRORS},
+};
+
+constexpr int ControlOf(const ProxySettingField& field)
+{
+    for (const SettingControl& control : kSettingControls)
+        if (control.member == field.member)
+            return control.id;
+    return 0;
+}
+
+constexpr bool EverySettingHasAControl()
+{
+    for (const ProxySettingField& field : kProxySettingFields)
+        if (ControlOf(field) == 0)
+            return false;
+    return true;
+}
+static_assert(EverySettingHasAControl(), "a proxy setting has no control in the dialog");
+
+}
+
 ProxySettingsDialog::ProxySettingsDialog(const std::wstring& path)
     : path_(path), htaccess_(path), loaded_(htaccess_.LoadFromFile())
 {
@@ -16,15 +50,15 @@ ProxySettingsDialog::ProxySettingsDialog(const std::wstring& path)
 
 LRESULT ProxySettingsDialog::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
-    connectTimeout_ = GetDlgItem(IDC_CONNECT_TIMEOUT);
-    receiveTimeout_ = GetDlgItem(IDC_RECEIVE_TIMEOUT);
-    sendTimeout_ = GetDlgItem(IDC_SEND_TIMEOUT);
-    suppressErrors_ = GetDlgItem(IDC_SUPPRESS_ERRORS);
     const ProxySettings& settings = htaccess_.proxySettings;
-    ::SetWindowTextW(connectTimeout_, TimeoutSecondsText(settings.connectTimeout).c_str());
-    ::SetWindowTextW(receiveTimeout_, TimeoutSecondsText(settings.receiveTimeout).c_str());
-    ::SetWindowTextW(sendTimeout_, TimeoutSecondsText(settings.sendTimeout).c_str());
-    ::SendMessageW(suppressErrors_, BM_SETCHECK, static_cast<WPARAM>(settings.suppressErrors), 0);
+    for (const ProxySettingField& field : kProxySettingFields) {
+        const HWND control = GetDlgItem(ControlOf(field));
+        const std::int32_t value = settings.*field.member;
+        if (field.kind == ProxySettingField::Timeout)
+            ::SetWindowTextW(control, TimeoutSecondsText(value).c_str());
+        else
+            ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    }
     return TRUE;
 }
 
@@ -41,10 +75,14 @@ bool ProxySettingsDialog::ReadTimeout(HWND field, std::int32_t& milliseconds)
 LRESULT ProxySettingsDialog::OnOK(WORD, WORD, HWND, bool&)
 {
     ProxySettings settings = htaccess_.proxySettings;
-    if (!ReadTimeout(connectTimeout_, settings.connectTimeout) || !ReadTimeout(receiveTimeout_, settings.receiveTimeout) ||
-        !ReadTimeout(sendTimeout_, settings.sendTimeout))
-        return 0;
-    settings.suppressErrors = ::SendMessageW(suppressErrors_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    for (const ProxySettingField& field : kProxySettingFields) {
+        const HWND control = GetDlgItem(ControlOf(field));
+        std::int32_t& value = settings.*field.member;
+        if (field.kind == ProxySettingField::Switch)
+            value = ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+        else if (!ReadTimeout(control, value))
+            return 0;
+    }
 
     // The file as it is now, not as the dialog found it; only a missing file counts as empty.
     std::string text;

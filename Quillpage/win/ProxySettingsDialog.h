@@ -42,10 +42,6 @@ private:
     std::wstring path_;
     Htaccess htaccess_;
     FileReadResult loaded_;
-    HWND connectTimeout_ = nullptr;
-    HWND receiveTimeout_ = nullptr;
-    HWND sendTimeout_ = nullptr;
-    HWND suppressErrors_ = nullptr;
 };
 
 }}

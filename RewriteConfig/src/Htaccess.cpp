@@ -55,9 +55,6 @@ bool OutsideOrvaneSection(const Htaccess& h)
 const Verdict Accept = Verdict::Accept;
 const Verdict Refuse = Verdict::Refuse;
 
-// The proxy time-outs are written in seconds and kept in milliseconds.
-constexpr std::int32_t kMillisecondsPerSecond = 1000;
-
 Verdict AcceptedIf(bool accepted)
 {
     return accepted ? Accept : Refuse;
@@ -99,6 +96,16 @@ Verdict CloseFilesSection(Htaccess& h, Groups, Line)
     return Accept;
 }
 
+constexpr std::int32_t kMillisecondsPerSecond = 1000;
+
+// A proxy time-out, written in seconds and kept in milliseconds.
+template <std::int32_t ProxySettings::*Setting>
+Verdict SetProxyTimeout(Htaccess& h, Groups m, Line)
+{
+    h.proxySettings.*Setting = SaturatedProduct(DecimalValue(m[1].str()), kMillisecondsPerSecond);
+    return Accept;
+}
+
 }
 
 // Directory-level directives in the order of trial; every expression contains its keyword.
@@ -134,20 +141,11 @@ const DirectiveRow<Htaccess> kDirectoryTable[] = {
          return Accept;
      }},
     {{"\\s*ProxyConnectTimeout\\s+(\\d+)\\s*(?:#.*)?", "proxyconnecttimeout"}, InOrvaneSection,
-     [](Htaccess& h, Groups m, Line) {
-         h.proxySettings.connectTimeout = SaturatedProduct(DecimalValue(m[1].str()), kMillisecondsPerSecond);
-         return Accept;
-     }},
+     SetProxyTimeout<&ProxySettings::connectTimeout>},
     {{"\\s*ProxyReceiveTimeout\\s+(\\d+)\\s*(?:#.*)?", "proxyreceivetimeout"}, InOrvaneSection,
-     [](Htaccess& h, Groups m, Line) {
-         h.proxySettings.receiveTimeout = SaturatedProduct(DecimalValue(m[1].str()), kMillisecondsPerSecond);
-         return Accept;
-     }},
+     SetProxyTimeout<&ProxySettings::receiveTimeout>},
     {{"\\s*ProxySendTimeout\\s+(\\d+)\\s*(?:#.*)?", "proxysendtimeout"}, InOrvaneSection,
-     [](Htaccess& h, Groups m, Line) {
-         h.proxySettings.sendTimeout = SaturatedProduct(DecimalValue(m[1].str()), kMillisecondsPerSecond);
-         return Accept;
-     }},
+     SetProxyTimeout<&ProxySettings::sendTimeout>},
     {{"\\s*ProxySuppressErrors\\s+(On|Off)\\s*(?:#.*)?", "proxysuppresserrors"}, InOrvaneSection,
      [](Htaccess& h, Groups m, Line) {
          h.proxySettings.suppressErrors = EqualsNoCase(m[1].str(), "on") ? 1 : 0;

@@ -27,17 +27,28 @@ struct ProxySettings {
     std::int32_t suppressErrors = 1;
 };
 
-// Every proxy setting, named once: the model's walk, the comparison below and whatever sets, keeps or
-// checks all the settings go through this list.
+// Every proxy setting, named once, in the order the section writes them. The model's walk, the
+// comparison below, the section reader (which sets and keeps all the settings), the section writer,
+// the proxy settings dialog and the checks of a rewrite go through this list. The directive table
+// does not: it is the language, one row per directive in the order of trial, and each row's
+// expression spells its directive and its handler names the field it sets (a test reads every
+// setting the writer writes back through those rows). Nor do the defaults: they are the member
+// initialisers above.
 struct ProxySettingField {
-    const char* name;
+    // A time-out is kept in milliseconds and written in whole seconds; the switch is written On or
+    // Off, and any value but 0 is On.
+    enum Kind { Timeout, Switch };
+
+    const char* name;       // as the model's walk names it
+    const char* directive;  // as the section writer spells it
+    Kind kind;
     std::int32_t ProxySettings::*member;
 };
 inline constexpr ProxySettingField kProxySettingFields[] = {
-    {"connect timeout", &ProxySettings::connectTimeout},
-    {"receive timeout", &ProxySettings::receiveTimeout},
-    {"send timeout", &ProxySettings::sendTimeout},
-    {"suppress errors", &ProxySettings::suppressErrors},
+    {"connect timeout", "ProxyConnectTimeout", ProxySettingField::Timeout, &ProxySettings::connectTimeout},
+    {"receive timeout", "ProxyReceiveTimeout", ProxySettingField::Timeout, &ProxySettings::receiveTimeout},
+    {"send timeout", "ProxySendTimeout", ProxySettingField::Timeout, &ProxySettings::sendTimeout},
+    {"suppress errors", "ProxySuppressErrors", ProxySettingField::Switch, &ProxySettings::suppressErrors},
 };
 static_assert(sizeof(ProxySettings) == sizeof(kProxySettingFields) / sizeof(kProxySettingFields[0]) * sizeof(std::int32_t),
               "a proxy setting is missing from kProxySettingFields");
