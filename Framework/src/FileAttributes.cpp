@@ -1,5 +1,7 @@
 #include "Framework/FileAttributes.h"
 
+#include "Framework/SystemError.h"
+
 namespace Framework {
 
 namespace {
@@ -14,10 +16,8 @@ unsigned long long Combine(DWORD high, DWORD low) noexcept
 DWORD QueryFileAttributes(const std::wstring& path, FileAttributes& attributes)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = ::GetLastError();
-        return error ? error : ERROR_INVALID_FUNCTION;
-    }
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return LastErrorOr(ERROR_INVALID_FUNCTION);
     attributes.attributes = data.dwFileAttributes;
     attributes.size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
     attributes.lastWriteTime = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);

@@ -1,5 +1,7 @@
 #include "Framework/FileRead.h"
 
+#include "Framework/SystemError.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -8,13 +10,6 @@ namespace Framework {
 namespace {
 
 constexpr DWORD kReadChunk = 64 * 1024;
-
-// A failed call whose last error says nothing still counts as failed.
-DWORD LastErrorOr(DWORD fallback) noexcept
-{
-    const DWORD error = ::GetLastError();
-    return error ? error : fallback;
-}
 
 }
 

@@ -4,6 +4,12 @@
 
 namespace Framework {
 
+DWORD LastErrorOr(DWORD fallback) noexcept
+{
+    const DWORD error = ::GetLastError();
+    return error ? error : fallback;
+}
+
 std::wstring SystemErrorText(DWORD code)
 {
     wchar_t* buffer = nullptr;

@@ -33,7 +33,7 @@ std::vector<std::wstring> WatchedFolders(const ShownFileSource& source)
     }
     std::vector<std::wstring> folders;
     for (const std::wstring& file : files) {
-        const std::size_t end = file.find_last_of(L'\\');
+        const std::size_t end = file.find_last_of(L"\\/");
         if (end == std::wstring::npos)
             continue;
         std::wstring folder = file.substr(0, end + 1);

@@ -32,7 +32,7 @@ bool ChoiceNeedsServerFile(const ShownFileSource& source);
 std::wstring ChooseShownFile(const ShownFileSource& source, const IsFileQuery& isFile);
 
 // The folders of every file that ChooseShownFile may choose, each once, in the order of the list:
-// each file's path up to its last "\" (a path without one has none).
+// each file's path up to its last "\" or "/" (a path without either has none).
 std::vector<std::wstring> WatchedFolders(const ShownFileSource& source);
 
 }

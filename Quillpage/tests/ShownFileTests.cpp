@@ -81,7 +81,8 @@ TEST(ShownFile, WatchedFoldersAreThoseOfEveryFileThatMayBeShownEachOnce)
          {kSite + L"conf\\", kSite}},
         {"an empty list: the default name's folder", Site(kSite, {}), {kSite}},
         {"a site whose folder is not known", Site(std::wstring(), {L".htaccess"}), {}},
-        {"a folder written with \"/\" alone has no \"\\\"", Site(L"C:/sites/one/", {L".htaccess"}), {}},
+        {"a name whose folder is written with \"/\"", Site(kSite, {L"conf/site.conf"}), {kSite + L"conf/"}},
+        {"a site folder written with \"/\" alone", Site(L"C:/sites/one/", {L".htaccess"}), {L"C:/sites/one/"}},
         {"a server file without a folder", [] {
              ShownFileSource source = ServerLevel();
              source.serverFile = L"httpd.conf";

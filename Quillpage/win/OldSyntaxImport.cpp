@@ -1,3 +1,7 @@
+// Import's way from the chosen old-syntax file to the shown file: keep the file, convert, and put
+// the site back as it was when the conversion fails. A conversion counts only when the converter
+// ends with 0 and leaves a file that is not empty, since Import runs whatever program stands at
+// the converter's path.
 #include "OldSyntaxImport.h"
 
 #include "ModuleText.h"
@@ -14,14 +18,11 @@ namespace {
 const wchar_t kBackupSuffix[] = L".bak";
 constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
-// The size of the file at path; false for a folder and for a path that cannot be queried.
-bool FileSize(const std::wstring& path, unsigned long long& size)
+// Whether a file that is not empty stands at path (not a folder).
+bool HoldsAFile(const std::wstring& path)
 {
     Framework::FileAttributes attributes;
-    if (Framework::QueryFileAttributes(path, attributes) != 0 || attributes.IsDirectory())
-        return false;
-    size = attributes.size;
-    return true;
+    return Framework::QueryFileAttributes(path, attributes) == 0 && !attributes.IsDirectory() && attributes.size != 0;
 }
 
 }
@@ -39,20 +40,23 @@ void ImportOldSyntaxFile(HWND owner, const std::wstring& converter, const std::w
     DWORD exitCode = 0;
     const bool started =
         Framework::RunAndWait(owner, converter, L"\"" + chosen + L"\" \"" + target + L"\"", SW_SHOWNORMAL, exitCode);
-    unsigned long long size = 0;
-    if (started && exitCode == 0 && FileSize(target, size) && size != 0)
+    if (started && exitCode == 0 && HoldsAFile(target))
         return;
     if (savedOld) {
         if (!::MoveFileExW(backup.c_str(), target.c_str(), kMoveFlags)) {
             ShowModuleError(owner, IDS_IMPORT_NOT_RESTORED, backup);
             return;
         }
-    } else if (FileSize(target, size) && size == 0 && !::DeleteFileW(target.c_str()) &&
-               !Framework::IsMissingFileError(::GetLastError())) {
-        ShowModuleError(owner, IDS_IMPORT_EMPTY_LEFT, target);
+        ShowModuleError(owner, started ? IDS_IMPORT_FAILED : IDS_CANT_OPEN_CONVERTER);
         return;
     }
-    ShowModuleError(owner, started ? IDS_IMPORT_FAILED : IDS_CANT_OPEN_CONVERTER);
+    // There was no file: what the converter left goes. A folder it made is not removed, and is
+    // named like a file that cannot be.
+    if (started && !::DeleteFileW(target.c_str()) && !Framework::IsMissingFileError(::GetLastError())) {
+        ShowModuleError(owner, IDS_IMPORT_LEFT, target);
+        return;
+    }
+    ShowModuleError(owner, started ? IDS_IMPORT_FAILED_NO_FILE : IDS_CANT_OPEN_CONVERTER);
 }
 
 }}

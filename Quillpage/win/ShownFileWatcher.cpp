@@ -2,25 +2,20 @@
 
 #include "ConfigLoading.h"
 
-#include <Framework/FileAttributes.h>
-#include <Framework/FileRead.h>
+#include <Framework/SystemError.h>
 
 namespace Orvane::Quillon {
 
-bool ShownFileWatcher::Seen::operator==(const Seen& other) const
-{
-    return queried && other.queried && path == other.path && lastWriteTime == other.lastWriteTime;
-}
-
-ShownFileWatcher::ShownFileWatcher(const ShownFileSource& source, HWND target, UINT message)
-    : source_(source), target_(target), message_(message)
+ShownFileWatcher::ShownFileWatcher(const ShownFileSource& source, HWND target, const SystemCalls& calls)
+    : source_(source), target_(target), calls_(calls)
 {
 }
 
 std::unique_ptr<ShownFileWatcher> ShownFileWatcher::Start(const ShownFileSource& source, const std::wstring& shownFile,
-                                                          HWND target, UINT message)
+                                                          const FileStamp& shownStamp, HWND target,
+                                                          const SystemCalls& calls)
 {
-    std::unique_ptr<ShownFileWatcher> watcher(new ShownFileWatcher(source, target, message));
+    std::unique_ptr<ShownFileWatcher> watcher(new ShownFileWatcher(source, target, calls));
     // A file replaced by a rename (as the editor saves) is a name change, not a last-write change.
     // One wait takes the stop event and at most MAXIMUM_WAIT_OBJECTS - 1 notifications.
     for (const std::wstring& folder : WatchedFolders(source)) {
@@ -36,7 +31,7 @@ std::unique_ptr<ShownFileWatcher> ShownFileWatcher::Start(const ShownFileSource&
     watcher->stop_.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!watcher->stop_)
         return nullptr;
-    watcher->seen_ = See(shownFile);
+    watcher->seen_ = Seen{shownFile, shownStamp};
     watcher->thread_.Reset(::CreateThread(nullptr, 0, &ShownFileWatcher::ThreadStart, watcher.get(), 0, nullptr));
     if (!watcher->thread_)
         return nullptr;
@@ -52,26 +47,19 @@ ShownFileWatcher::~ShownFileWatcher()
     ::WaitForSingleObject(thread_.Get(), INFINITE);
 }
 
-ShownFileWatcher::Seen ShownFileWatcher::See(const std::wstring& path)
+// A watch that ends on its own is told, so that the page can watch again. A post that fails finds
+// no window to tell.
+DWORD WINAPI ShownFileWatcher::ThreadStart(void* parameter)
 {
-    Seen seen;
-    seen.path = path;
-    Framework::FileAttributes attributes;
-    const DWORD error = Framework::QueryFileAttributes(path, attributes);
-    if (!error)
-        seen.lastWriteTime = attributes.lastWriteTime;
-    else
-        seen.queried = Framework::IsMissingFileError(error);
-    return seen;
-}
-
-DWORD WINAPI ShownFileWatcher::ThreadStart(void* watcher)
-{
+    ShownFileWatcher* watcher = static_cast<ShownFileWatcher*>(parameter);
+    DWORD result = ERROR_INTERNAL_ERROR;
     try {
-        return static_cast<ShownFileWatcher*>(watcher)->Watch();
+        result = watcher->Watch();
     } catch (...) {
-        return ERROR_INTERNAL_ERROR;
     }
+    if (result != 0)
+        ::PostMessageW(watcher->target_, kMessage, Stopped, 0);
+    return result;
 }
 
 DWORD ShownFileWatcher::Watch()
@@ -81,16 +69,16 @@ DWORD ShownFileWatcher::Watch()
         handles.push_back(notification.Get());
     Look();
     for (;;) {
-        const DWORD woken = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+        const DWORD woken = calls_.wait(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
         if (woken == WAIT_OBJECT_0)
             return 0;
         if (woken >= WAIT_OBJECT_0 + handles.size())
-            return ::GetLastError();
+            return Framework::LastErrorOr(ERROR_INTERNAL_ERROR);
         // Armed again before the file is looked at, so that a change while the watcher looks (the
         // rename that follows the creation of a save's temporary file) wakes it once more: Wine
         // keeps no change that comes while the notification is not armed.
-        if (!::FindNextChangeNotification(handles[woken - WAIT_OBJECT_0]))
-            return ::GetLastError();
+        if (!calls_.rearm(handles[woken - WAIT_OBJECT_0]))
+            return Framework::LastErrorOr(ERROR_INTERNAL_ERROR);
         Look();
     }
 }
@@ -99,10 +87,11 @@ DWORD ShownFileWatcher::Watch()
 // its queue is full) keeps what was told before, so that the next change is told.
 void ShownFileWatcher::Look()
 {
-    Seen now = See(ChooseShownFileOnDisk(source_));
+    Seen now{ChooseShownFileOnDisk(source_), FileStamp()};
+    now.stamp = StampFile(now.path);
     if (now == seen_)
         return;
-    if (::PostMessageW(target_, message_, 0, 0))
+    if (::PostMessageW(target_, kMessage, FileChanged, 0))
         seen_ = std::move(now);
 }
 

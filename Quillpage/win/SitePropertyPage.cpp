@@ -57,14 +57,25 @@ LRESULT CSitePropertyPage::OnDestroy(UINT, WPARAM, LPARAM, bool& handled)
     return 0;
 }
 
-LRESULT CSitePropertyPage::OnWatchedFileChanged(UINT, WPARAM, LPARAM, bool&)
+LRESULT CSitePropertyPage::OnWatcherNews(UINT, WPARAM wParam, LPARAM, bool&)
 {
+    if (wParam == ShownFileWatcher::Stopped) {
+        watcher_.reset();
+        StartWatcherLater();
+        return 0;
+    }
     Refresh(ReadRetrySchedule::Start::Change);
     return 0;
 }
 
 LRESULT CSitePropertyPage::OnTimer(UINT, WPARAM wParam, LPARAM, bool& handled)
 {
+    if (wParam == kWatcherStartTimer) {
+        // Fails only for a window that is already gone.
+        ::KillTimer(PageWindow(), kWatcherStartTimer);
+        StartWatcher();
+        return 0;
+    }
     if (wParam != kReadRetryTimer) {
         handled = false;
         return 0;
@@ -154,6 +165,7 @@ void CSitePropertyPage::ShowShownFile()
 // it at a slower pace for as long as it stays so.
 void CSitePropertyPage::ShowFileText()
 {
+    readStamp_ = StampFile(shownFile_);
     std::wstring text;
     if (ReadWholeFile(shownFile_, text) != FileReadResult::Unreadable) {
         StopReadRetries();
@@ -198,9 +210,19 @@ void CSitePropertyPage::StopReadRetries() noexcept
 
 void CSitePropertyPage::StartWatcher()
 {
-    if (watcher_ || WaitsForServerFile())
+    // Back from a modal loop in which the host destroyed the page's window there is nothing to watch.
+    if (!PageWindow() || watcher_ || WaitsForServerFile())
         return;
-    watcher_ = ShownFileWatcher::Start(source_, shownFile_, PageWindow(), kWatchedFileChanged);
+    watcher_ = ShownFileWatcher::Start(source_, shownFile_, readStamp_, PageWindow());
+    // A page with no folder to watch has no watcher, now or later.
+    if (!watcher_ && !WatchedFolders(source_).empty())
+        StartWatcherLater();
+}
+
+// Without a timer the page shows what it read, and follows the file no more.
+void CSitePropertyPage::StartWatcherLater()
+{
+    ::SetTimer(PageWindow(), kWatcherStartTimer, ReadRetrySchedule::kSlowIntervalMs, nullptr);
 }
 
 // Setting the path field's text raises EN_CHANGE, so every refresh marks the page changed.

@@ -1,9 +1,9 @@
 #pragma once
 // The site property page: shows the configuration file that belongs to the node it was made for
 // (the server's "httpd.conf" beside the module, or the per-directory file in the site's folder,
-// ShownFile.h) with its text, follows changes to it through its watcher, reads a file that another
-// program holds again on its timer (ReadRetrySchedule.h), and starts the editor, the import, the
-// proxy settings and the About box.
+// ShownFile.h) with its text, follows changes to it through its watcher (started again when it
+// stops), reads a file that another program holds again on its timer (ReadRetrySchedule.h), and
+// starts the editor, the import, the proxy settings and the About box.
 #include "ShownFileWatcher.h"
 #include "resource.h"
 
@@ -31,7 +31,7 @@ public:
     FW_BEGIN_MSG_MAP(CSitePropertyPage)
         FW_MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
         FW_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-        FW_MESSAGE_HANDLER(kWatchedFileChanged, OnWatchedFileChanged)
+        FW_MESSAGE_HANDLER(ShownFileWatcher::kMessage, OnWatcherNews)
         FW_MESSAGE_HANDLER(WM_TIMER, OnTimer)
         FW_NOTIFY_CODE_HANDLER(PSN_HELP, OnHelp)
         FW_COMMAND_CODE_HANDLER(EN_CHANGE, OnChanged)
@@ -44,20 +44,18 @@ public:
     FW_END_MSG_MAP()
 
 private:
-    // Posted by the watcher to the page window. WM_APP and above are free for a window's own code
-    // (a dialog's WM_USER range carries the dialog manager's DM_ messages); nothing else sends to
-    // the page in that range.
-    static constexpr UINT kWatchedFileChanged = WM_APP + 0x51;
     // The notification code of a WM_COMMAND that an accelerator sends (a menu's is 0).
     static constexpr WORD kAcceleratorNotification = 1;
     // The page's timer that reads a file again while it cannot be read.
     static constexpr UINT_PTR kReadRetryTimer = 1;
+    // The page's timer that starts a watcher again after one could not start or stopped.
+    static constexpr UINT_PTR kWatcherStartTimer = 2;
 
     ~CSitePropertyPage() override;
 
     LRESULT OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnDestroy(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnWatchedFileChanged(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnWatcherNews(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnTimer(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnHelp(int id, NMHDR* header, bool& handled);
     LRESULT OnChanged(WORD code, WORD id, HWND control, bool& handled);
@@ -84,8 +82,11 @@ private:
     // to say that it cannot be read (the quick reads are over, or no timer could be set).
     bool ReadAgainLater();
     void StopReadRetries() noexcept;
-    // Once the server file is known: the watcher on the folders of the files the page may show.
+    // Once the server file is known: the watcher on the folders of the files the page may show,
+    // started from the stamp of the page's last read. One that cannot start is tried again on a
+    // timer at the slow read's pace, as one that stopped is.
     void StartWatcher();
+    void StartWatcherLater();
 
     ShownFileSource source_;
     // Whether the server file was there but could not be read when last read.
@@ -97,6 +98,9 @@ private:
     std::wstring textFile_;
     // Whether the text field says that textFile_ cannot be read.
     bool saysUnreadable_ = false;
+    // The shown file's stamp, taken just before the page last read it: a watcher started later
+    // tells a change after that read at once.
+    FileStamp readStamp_;
     ReadRetrySchedule retries_;
     // The read-again timer's interval; 0 while it does not run.
     UINT retryIntervalMs_ = 0;

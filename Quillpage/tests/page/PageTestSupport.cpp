@@ -1,5 +1,8 @@
 #include "PageTestSupport.h"
 
+#include <Framework/FileAttributes.h>
+#include <Framework/Handles.h>
+#include <TestSupport/TestFiles.h>
 #include <TestSupport/WindowDriver.h>
 
 #include <cwchar>
@@ -137,6 +140,39 @@ bool WaitUntilGone(HWND window, DWORD timeoutMs)
         ::Sleep(kPollMs);
     }
     return true;
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    return TestSupport::TryReadWholeFile(path, bytes) ? bytes : "<missing>";
+}
+
+unsigned long long LastWriteTime(const std::wstring& path)
+{
+    Framework::FileAttributes attributes;
+    return Framework::QueryFileAttributes(path, attributes) == 0 ? attributes.lastWriteTime : 0;
+}
+
+bool WaitForLaterWriteTime(const std::wstring& path)
+{
+    const unsigned long long before = LastWriteTime(path);
+    TestSupport::TempFolder folder(L"quillpage write time");
+    const std::wstring probe = folder.File(L"probe");
+    return TestSupport::WaitUntil(
+        [&] { return TestSupport::WriteWholeFile(probe, "x") && LastWriteTime(probe) > before; }, kShowMs);
+}
+
+bool GiveTimesOf(const std::wstring& from, const std::wstring& to)
+{
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    Framework::ScopedFile source(
+        ::CreateFileW(from.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, 0, nullptr));
+    Framework::ScopedFile target(
+        ::CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, share, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILETIME created{}, accessed{}, written{};
+    return source && target && ::GetFileTime(source.Get(), &created, &accessed, &written) &&
+           ::SetFileTime(target.Get(), &created, &accessed, &written);
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the page tests play themselves: a host's data object that answers "ISM_SNAPIN_META_PATH",
-// a host's property-sheet callback that collects the pages, a sheet to show them in, and a driver
-// of a modal dialog from a second thread.
+// a host's property-sheet callback that collects the pages, a sheet to show them in, a driver of a
+// modal dialog from a second thread, and the files that other programs write.
 #include <Common/SnapinInterfaces.h>
 #include <Framework/ComObject.h>
 #include <Framework/PropertySheet.h>
@@ -99,5 +99,20 @@ std::wstring ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::wstring& text);
 // Waits until the window is gone; false after the timeout.
 bool WaitUntilGone(HWND window, DWORD timeoutMs);
+
+// Time for a change to be noticed and shown on a busy machine, beyond every wait of the page's own.
+constexpr DWORD kShowMs = 10000;
+
+// The file's bytes; "<missing>" when it cannot be read.
+std::string FileBytes(const std::wstring& path);
+// The last-write time of a file; 0 when it cannot be queried.
+unsigned long long LastWriteTime(const std::wstring& path);
+// Waits until a file written now gets a later last-write time than the file has: the file times
+// move in steps that can be coarser than a test's. A probe file in a folder of its own on the same
+// drive shows the time a write gets, without waking a watcher.
+bool WaitForLaterWriteTime(const std::wstring& path);
+// Gives the file "to" the creation, access and last-write times of "from", as a copy tool that
+// keeps times does; false when that fails.
+bool GiveTimesOf(const std::wstring& from, const std::wstring& to);
 
 }

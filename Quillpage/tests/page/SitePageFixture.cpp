@@ -19,27 +19,6 @@ std::wstring ScreenshotPath(const wchar_t* name)
     return TestSupport::BuildFolder() + L"\\screenshots\\" + name;
 }
 
-std::string FileBytes(const std::wstring& path)
-{
-    std::string bytes;
-    return TestSupport::TryReadWholeFile(path, bytes) ? bytes : "<missing>";
-}
-
-unsigned long long LastWriteTime(const std::wstring& path)
-{
-    Framework::FileAttributes attributes;
-    return Framework::QueryFileAttributes(path, attributes) == 0 ? attributes.lastWriteTime : 0;
-}
-
-bool WaitForLaterWriteTime(const std::wstring& path)
-{
-    const unsigned long long before = LastWriteTime(path);
-    TestSupport::TempFolder folder(L"quillpage write time");
-    const std::wstring probe = folder.File(L"probe");
-    return TestSupport::WaitUntil(
-        [&] { return TestSupport::WriteWholeFile(probe, "x") && LastWriteTime(probe) > before; }, kShowMs);
-}
-
 void ReplaceFile(const std::wstring& path, const std::string& bytes)
 {
     Framework::FileReplacement replacement;

@@ -16,22 +16,12 @@
 
 namespace PageTest {
 
-// Time for a change to be noticed and shown on a busy machine, beyond every wait of the page's own.
-constexpr DWORD kShowMs = 10000;
 // How long a refresh that must not come is given to come all the same.
 constexpr DWORD kNoRefreshMs = 1500;
 // How long a sheet is given to paint before its screenshot.
 constexpr DWORD kPaintMs = 300;
 
 std::wstring ScreenshotPath(const wchar_t* name);
-// The file's bytes; "<missing>" when it cannot be read.
-std::string FileBytes(const std::wstring& path);
-// The last-write time of a file; 0 when it cannot be queried.
-unsigned long long LastWriteTime(const std::wstring& path);
-// Waits until a file written now gets a later last-write time than the file has: the watcher
-// tells a write by the time stamp, whose steps can be coarser than a test's. A probe file in a
-// folder of its own on the same drive shows the time a write gets, without waking the watcher.
-bool WaitForLaterWriteTime(const std::wstring& path);
 // Replaces a file as the editor saves it: a temporary file moved over it.
 void ReplaceFile(const std::wstring& path, const std::string& bytes);
 

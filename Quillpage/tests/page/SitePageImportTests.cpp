@@ -110,12 +110,14 @@ TEST_F(SitePageImportTest, MissingConverterRestoresTheFileAndSaysSo)
     EXPECT_EQ(FileBytes(serverFile_ + L".bak"), "<missing>");
 }
 
-TEST_F(SitePageImportTest, FailedConversionOfANewFileLeavesNoEmptyFile)
+// The way back itself is shown with converters of the test's own (OldSyntaxImportTests.cpp).
+TEST_F(SitePageImportTest, FailedConversionOfANewFileSaysThatNoneWasMade)
 {
     ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
     const std::wstring missing = install_->File(L"missing.ini");
-    EXPECT_FALSE(Import(&missing).empty());
+    EXPECT_EQ(Import(&missing), Framework::LoadResourceString(IDS_IMPORT_FAILED_NO_FILE, library_.Get()));
     EXPECT_EQ(FileBytes(serverFile_), "<missing>");
+    EXPECT_EQ(TextField(), L"");
 }
 
 // Only a file that is not there yet goes without a backup.

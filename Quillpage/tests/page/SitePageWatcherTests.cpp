@@ -1,11 +1,13 @@
-// The site page's watcher: a save, a replacement, a creation or a deletion of the file the page
-// would show now shows in the page, a change to another file of the folder does not, and a path
-// without a folder leaves the page working without one.
+// The site page's watcher: a save, a replacement (also one that keeps the file's times), a creation
+// or a deletion of the file the page would show now shows in the page, a change to another file of
+// the folder does not, a watcher that stops is started again, and a folder written with "/" is
+// followed as well.
 #include "SitePageFixture.h"
 
 #include "resource.h"
 
 #include <TestSupport/IisStoreStandIn.h>
+#include <win/ShownFileWatcher.h>
 
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace PageTest;
+using Orvane::Quillon::ShownFileWatcher;
 using TestSupport::WaitUntil;
 
 // The shown file is whichever name of the access-file list the folder's files choose now: the page
@@ -70,9 +73,9 @@ TEST_F(SitePageSiteTest, AccessFileCreatedLaterIsShown)
     ::DeleteFileW(file.c_str());
 }
 
-// A folder the store names with "/" alone gives a shown path without "\": the page has no watcher
-// there, and opens, shows the file and runs its commands all the same.
-TEST_F(SitePageSiteTest, PathWithoutBackslashLeavesThePageWorking)
+// A folder the store names with "/" alone gives a shown path without "\": the page opens, shows the
+// file, runs its commands and follows the file all the same.
+TEST_F(SitePageSiteTest, PathWithSlashesAloneLeavesThePageWorking)
 {
     std::wstring folder = Folder(L"site1");
     for (wchar_t& c : folder) {
@@ -89,6 +92,8 @@ TEST_F(SitePageSiteTest, PathWithoutBackslashLeavesThePageWorking)
     const std::string expected = "RewriteEngine On\r\n\r\n<Orvane>\r\nProxySendTimeout 7\r\n</Orvane>";
     EXPECT_EQ(FileBytes(file), expected);
     EXPECT_EQ(TextField(), TestSupport::Widen(expected));
+    ReplaceFile(file, "RewriteEngine Off\r\n");
+    EXPECT_TRUE(WaitForText(L"RewriteEngine Off\r\n")) << TestSupport::Narrow(TextField());
     CloseSheet();
     ::DeleteFileW(file.c_str());
 }
@@ -112,6 +117,37 @@ TEST_F(SitePageTest, WatcherShowsTheFileReplacedByAnotherProgram)
     // Written in place, too.
     ASSERT_TRUE(WaitForLaterWriteTime(serverFile_));
     ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteBase /x\r\n"));
+    EXPECT_TRUE(WaitForText(L"RewriteBase /x\r\n")) << TestSupport::Narrow(TextField());
+}
+
+// A new text of the same size under the shown name with the old file's times, as a copy tool
+// that keeps times leaves it.
+TEST_F(SitePageTest, WatcherShowsANewTextThatKeepsTheFilesTimes)
+{
+    ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteBase /a\r\n"));
+    ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
+    ASSERT_EQ(TextField(), L"RewriteBase /a\r\n");
+    const std::wstring elsewhere = install_->File(L"new.conf");
+    ASSERT_TRUE(WaitForLaterWriteTime(serverFile_));
+    ASSERT_TRUE(TestSupport::WriteWholeFile(elsewhere, "RewriteBase /b\r\n"));
+    ASSERT_TRUE(GiveTimesOf(serverFile_, elsewhere));
+    ASSERT_TRUE(::MoveFileExW(elsewhere.c_str(), serverFile_.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(WaitForText(L"RewriteBase /b\r\n")) << TestSupport::Narrow(TextField());
+}
+
+// A watcher whose watch ends on its own is started again: the page keeps what it shows meanwhile,
+// and a change made before the new watcher starts is shown once it does.
+TEST_F(SitePageTest, WatcherThatStopsIsStartedAgain)
+{
+    ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine Off\r\n"));
+    ASSERT_TRUE(OpenPage(L"/LM/W3SVC//"));
+    ASSERT_TRUE(::PostMessageW(page_, ShownFileWatcher::kMessage, ShownFileWatcher::Stopped, 0));
+    TestSupport::PumpMessages();
+    EXPECT_EQ(TextField(), L"RewriteEngine Off\r\n");
+    ASSERT_TRUE(TestSupport::WriteWholeFile(serverFile_, "RewriteEngine On\r\n"));
+    EXPECT_TRUE(WaitForText(L"RewriteEngine On\r\n")) << TestSupport::Narrow(TextField());
+    ASSERT_TRUE(WaitForLaterWriteTime(serverFile_));
+    ReplaceFile(serverFile_, "RewriteBase /x\r\n");
     EXPECT_TRUE(WaitForText(L"RewriteBase /x\r\n")) << TestSupport::Narrow(TextField());
 }
 
