@@ -397,7 +397,8 @@ void ExpectEveryPieceShows(const TableOf<Container>& table, const Sample<Contain
                 EXPECT_FALSE(MatchesDescription(*variant.model, sample.description))
                     << "the comparison misses this piece; called the same:\n" << Joined(lines);
             }
-            EXPECT_TRUE(tried != 0 || !shows) << "no text differs from the sample in this piece alone: give the row one";
+            EXPECT_TRUE(tried != 0 || !shows)
+                << "no text differs from the sample in this piece alone: give the row one";
         }
     }
 }

@@ -316,29 +316,36 @@ private:
 // grows the class or moves a listed member and stops the build here: name it in the walk, then add it
 // to the list in its place. (A member small enough to fill a gap that alignment leaves after a listed
 // one moves nothing, and goes unseen on the builds where the gap is there.)
-#define QUILLON_WALKED_IHTACCESS(M) M(path) M(pathRegex)
-#define QUILLON_WALKED_HTACCESS(M)                                                                                  \
+#define QUILLON_MEMBERS_OF_IHtaccess(M) M(path) M(pathRegex)
+#define QUILLON_MEMBERS_OF_Htaccess(M)                                                                              \
     M(rewriteEngine) M(rewriteBase) M(repeatLimit) M(fileName) M(fileDirectory) M(filesSections) M(allowOverride) \
     M(inheritOptions) M(rewriteMaps) M(rules) M(proxySettings) M(rewriteCompatibility2) M(redirectHandlerInternal) \
     M(sectionKinds) M(lineNumber) M(openFilesSection) M(pendingRule)
-#define QUILLON_WALKED_VIRTUAL_HOST(M)                                                                              \
+#define QUILLON_MEMBERS_OF_DirectoryLevel(M)
+#define QUILLON_MEMBERS_OF_VirtualHostHtaccess(M)                                                                   \
     M(accessFileNames) M(rewriteLog) M(rewriteLogLevel) M(directorySections) M(directoryMatchSections)            \
     M(locationSections) M(openSection)
-#define QUILLON_WALKED_SERVER(M) M(notifyOrder) M(virtualHosts) M(errorLog) M(logLevel) M(openVirtualHost)
-#define QUILLON_WALKED_MAP(M) M(name) M(type) M(source)
-#define QUILLON_WALKED_RULE(M)                                                                                      \
+#define QUILLON_MEMBERS_OF_QuillonConfig(M) M(notifyOrder) M(virtualHosts) M(errorLog) M(logLevel) M(openVirtualHost)
+#define QUILLON_MEMBERS_OF_QuillpageConfig(M)
+#define QUILLON_MEMBERS_OF_CfgRewriteMap(M) M(name) M(type) M(source)
+#define QUILLON_MEMBERS_OF_CfgRewriteRule(M)                                                                        \
     M(conditions) M(negate) M(pattern) M(substitution) M(flagsText) M(redirectCode) M(forbidden) M(gone) M(proxy) \
     M(last) M(next) M(chain) M(nocase) M(qsappend) M(noescape) M(skipCount) M(cookieName) M(cookieValue)         \
     M(cookieDomain) M(cookieLifetime) M(cookiePath) M(mimeType) M(regex) M(loop) M(U) M(O) M(CL) M(CU)            \
     M(hasDollarBraceReference) M(hasHttpHeaderReference) M(hasPercentBraceReference)
-#define QUILLON_WALKED_HEADER_RULE(M) M(headerName)
-#define QUILLON_WALKED_PROXY_RULE(M) M(proxyFlags)
-#define QUILLON_WALKED_CONDITION(M)                                                                                 \
+#define QUILLON_MEMBERS_OF_CfgRewriteHeader(M) M(headerName)
+#define QUILLON_MEMBERS_OF_CfgRewriteProxy(M) M(proxyFlags)
+#define QUILLON_MEMBERS_OF_CfgRewriteCond(M)                                                                        \
     M(testString) M(pattern) M(flagsText) M(negate) M(nocase) M(ornext) M(hasDollarBraceReference)                \
     M(hasHttpHeaderReference) M(hasPercentBraceReference) M(O) M(condFunction)
-#define QUILLON_WALKED_REGEXP_TEST(M) M(regex) M(pattern) M(nocase)
-#define QUILLON_WALKED_COMPARISON_TEST(M) M(nocase)
-#define QUILLON_WALKED_NOTHING(M)
+#define QUILLON_MEMBERS_OF_ICondFunction(M)
+#define QUILLON_MEMBERS_OF_CondRegexp(M) M(regex) M(pattern) M(nocase)
+#define QUILLON_MEMBERS_OF_CondEqual(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondLess(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondGreater(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondDirectory(M)
+#define QUILLON_MEMBERS_OF_CondFile(M)
+#define QUILLON_MEMBERS_OF_CondFileWithSize(M)
 
 namespace Detail { namespace WalkedLayout {
 
@@ -355,59 +362,67 @@ struct Polymorphic {
     static_assert(offsetof(Walked, member) == offsetof(StandIn, member),                                          \
                   "a member that the walk does not name stands before " #member                                   \
                   ": name it in ModelWalk, then add it to its class's list there");
-#define QUILLON_WALKED_LAYOUT_(Class, Base, MEMBERS)                                                                \
+#define QUILLON_WALKED_LAYOUT_(Class, Base)                                                                         \
     struct Class : Base {                                                                                         \
         using Walked = ::Orvane::Quillon::Class;                                                                  \
-        MEMBERS(QUILLON_STAND_IN_MEMBER_)                                                                         \
+        QUILLON_MEMBERS_OF_##Class(QUILLON_STAND_IN_MEMBER_)                                                      \
     };                                                                                                            \
     struct Class##Check {                                                                                         \
         using Walked = ::Orvane::Quillon::Class;                                                                  \
         using StandIn = Class;                                                                                    \
-        MEMBERS(QUILLON_SAME_PLACE_)                                                                              \
-        static_assert(sizeof(Walked) == sizeof(StandIn), #Class " has a member that the walk does not name: "    \
-                                                         "name it in ModelWalk, then add it to " #MEMBERS);      \
+        QUILLON_MEMBERS_OF_##Class(QUILLON_SAME_PLACE_)                                                           \
+        static_assert(sizeof(Walked) == sizeof(StandIn),                                                          \
+                      #Class " has a member that the walk does not name: name it in ModelWalk, then add it to "   \
+                      "QUILLON_MEMBERS_OF_" #Class);                                                              \
     };
 
 // The offsets of classes that are not of standard layout are the compiler's own choice, made once for
 // both the class and its stand-in, which is all that the comparison needs.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-QUILLON_WALKED_LAYOUT_(IHtaccess, Polymorphic, QUILLON_WALKED_IHTACCESS)
-QUILLON_WALKED_LAYOUT_(Htaccess, IHtaccess, QUILLON_WALKED_HTACCESS)
-QUILLON_WALKED_LAYOUT_(DirectoryLevel, Htaccess, QUILLON_WALKED_NOTHING)
-QUILLON_WALKED_LAYOUT_(VirtualHostHtaccess, Htaccess, QUILLON_WALKED_VIRTUAL_HOST)
-QUILLON_WALKED_LAYOUT_(QuillonConfig, VirtualHostHtaccess, QUILLON_WALKED_SERVER)
-QUILLON_WALKED_LAYOUT_(QuillpageConfig, QuillonConfig, QUILLON_WALKED_NOTHING)
-QUILLON_WALKED_LAYOUT_(CfgRewriteMap, Plain, QUILLON_WALKED_MAP)
-QUILLON_WALKED_LAYOUT_(CfgRewriteRule, Polymorphic, QUILLON_WALKED_RULE)
-QUILLON_WALKED_LAYOUT_(CfgRewriteHeader, CfgRewriteRule, QUILLON_WALKED_HEADER_RULE)
-QUILLON_WALKED_LAYOUT_(CfgRewriteProxy, CfgRewriteRule, QUILLON_WALKED_PROXY_RULE)
-QUILLON_WALKED_LAYOUT_(CfgRewriteCond, Plain, QUILLON_WALKED_CONDITION)
-QUILLON_WALKED_LAYOUT_(ICondFunction, Polymorphic, QUILLON_WALKED_NOTHING)
-QUILLON_WALKED_LAYOUT_(CondRegexp, ICondFunction, QUILLON_WALKED_REGEXP_TEST)
-QUILLON_WALKED_LAYOUT_(CondEqual, ICondFunction, QUILLON_WALKED_COMPARISON_TEST)
-QUILLON_WALKED_LAYOUT_(CondLess, ICondFunction, QUILLON_WALKED_COMPARISON_TEST)
-QUILLON_WALKED_LAYOUT_(CondGreater, ICondFunction, QUILLON_WALKED_COMPARISON_TEST)
-QUILLON_WALKED_LAYOUT_(CondDirectory, ICondFunction, QUILLON_WALKED_NOTHING)
-QUILLON_WALKED_LAYOUT_(CondFile, ICondFunction, QUILLON_WALKED_NOTHING)
-QUILLON_WALKED_LAYOUT_(CondFileWithSize, ICondFunction, QUILLON_WALKED_NOTHING)
+QUILLON_WALKED_LAYOUT_(IHtaccess, Polymorphic)
+QUILLON_WALKED_LAYOUT_(Htaccess, IHtaccess)
+QUILLON_WALKED_LAYOUT_(DirectoryLevel, Htaccess)
+QUILLON_WALKED_LAYOUT_(VirtualHostHtaccess, Htaccess)
+QUILLON_WALKED_LAYOUT_(QuillonConfig, VirtualHostHtaccess)
+QUILLON_WALKED_LAYOUT_(QuillpageConfig, QuillonConfig)
+QUILLON_WALKED_LAYOUT_(CfgRewriteMap, Plain)
+QUILLON_WALKED_LAYOUT_(CfgRewriteRule, Polymorphic)
+QUILLON_WALKED_LAYOUT_(CfgRewriteHeader, CfgRewriteRule)
+QUILLON_WALKED_LAYOUT_(CfgRewriteProxy, CfgRewriteRule)
+QUILLON_WALKED_LAYOUT_(CfgRewriteCond, Plain)
+QUILLON_WALKED_LAYOUT_(ICondFunction, Polymorphic)
+QUILLON_WALKED_LAYOUT_(CondRegexp, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondEqual, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondLess, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondGreater, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondDirectory, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondFile, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondFileWithSize, ICondFunction)
 #pragma GCC diagnostic pop
 
 #undef QUILLON_WALKED_LAYOUT_
 #undef QUILLON_SAME_PLACE_
 #undef QUILLON_STAND_IN_MEMBER_
-#undef QUILLON_WALKED_IHTACCESS
-#undef QUILLON_WALKED_HTACCESS
-#undef QUILLON_WALKED_VIRTUAL_HOST
-#undef QUILLON_WALKED_SERVER
-#undef QUILLON_WALKED_MAP
-#undef QUILLON_WALKED_RULE
-#undef QUILLON_WALKED_HEADER_RULE
-#undef QUILLON_WALKED_PROXY_RULE
-#undef QUILLON_WALKED_CONDITION
-#undef QUILLON_WALKED_REGEXP_TEST
-#undef QUILLON_WALKED_COMPARISON_TEST
-#undef QUILLON_WALKED_NOTHING
+#undef QUILLON_MEMBERS_OF_IHtaccess
+#undef QUILLON_MEMBERS_OF_Htaccess
+#undef QUILLON_MEMBERS_OF_DirectoryLevel
+#undef QUILLON_MEMBERS_OF_VirtualHostHtaccess
+#undef QUILLON_MEMBERS_OF_QuillonConfig
+#undef QUILLON_MEMBERS_OF_QuillpageConfig
+#undef QUILLON_MEMBERS_OF_CfgRewriteMap
+#undef QUILLON_MEMBERS_OF_CfgRewriteRule
+#undef QUILLON_MEMBERS_OF_CfgRewriteHeader
+#undef QUILLON_MEMBERS_OF_CfgRewriteProxy
+#undef QUILLON_MEMBERS_OF_CfgRewriteCond
+#undef QUILLON_MEMBERS_OF_ICondFunction
+#undef QUILLON_MEMBERS_OF_CondRegexp
+#undef QUILLON_MEMBERS_OF_CondEqual
+#undef QUILLON_MEMBERS_OF_CondLess
+#undef QUILLON_MEMBERS_OF_CondGreater
+#undef QUILLON_MEMBERS_OF_CondDirectory
+#undef QUILLON_MEMBERS_OF_CondFile
+#undef QUILLON_MEMBERS_OF_CondFileWithSize
 
 }}
 
