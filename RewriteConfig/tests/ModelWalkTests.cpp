@@ -66,13 +66,15 @@ const std::vector<RowSamples> kDirectorySamples = {
       "RewriteCond ${m:a} b", "RewriteCond %{HTTP:a} b", "RewriteCond %{a} b", "RewriteCond a =b", "RewriteCond a <b",
       "RewriteCond a >b", "RewriteCond a -dx", "RewriteCond a -fx", "RewriteCond a -sx", "RewriteCond a b [bogus]"}},
     // An unknown flag is kept only in the flags' text; a rule that does not compile stays pending, and
-    // the next rule line keeps the flags that it set, though not their text.
+    // the next rule line keeps the flags that it set, though not their text, whether that line's rule
+    // compiles or stays pending in turn.
     {"",
      {"RewriteRule ^x$ /y", "RewriteRule !^x$ /y", "RewriteRule ^x$ /y [L] # z",
       "RewriteRule ^x$ /y [F,G,P,N,C,NC,QSA,NE,LP,U,O,CL,CU]", "RewriteRule ^x$ /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]",
       "RewriteRule ^x$ /y [bogus]", "RewriteRule ^x$ /${m:x}", "RewriteRule ^x$ /%{HTTP:a}", "RewriteRule ^x$ /%{a}",
       "RewriteRule ( /y", "RewriteRule ) /y", "RewriteRule ( /y [CO=n:v:d:5:/p]\nRewriteRule ^x$ /y",
-      "RewriteRule ( /y [R=302,S=2,T=text/a]\nRewriteRule ^x$ /y"}},
+      "RewriteRule ( /y [R=302,S=2,T=text/a]\nRewriteRule ^x$ /y",
+      "RewriteRule ( /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]\nRewriteRule x( /y"}},
     {"", {"RewriteHeader X-A ^x$ /y", "RewriteHeader X-A ^x$ /y [L] # z", "RewriteHeader X-A x( /y"}},
     {"", {"RewriteProxy ^/a http://b/ [D]", "RewriteProxy ^/a http://b/ # z", "RewriteProxy x( http://b/ [D]"}},
     {"", {"RewriteCompatibility2 On", "RewriteCompatibility2 Off"}},
