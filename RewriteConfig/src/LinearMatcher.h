@@ -42,8 +42,11 @@ public:
         std::string str() const { return matched ? line->substr(begin, length) : std::string(); }
     };
 
+    // Every look at a group, whichever of its fields is then read, goes through here.
     Group operator[](std::size_t group) const
     {
+        if (group < kRecordedGroups)
+            asked_ |= std::uint64_t(1) << group;
         Group result;
         if (group >= size_)
             return result;
@@ -62,6 +65,11 @@ public:
     // part; the matcher writes them in place.
     std::ptrdiff_t* Slots(const std::string& line, std::size_t slotCount);
 
+    // Whether operator[] was asked for the group since the slots were made: how the tests tell which
+    // groups a directive's handler reads. Only the first kRecordedGroups groups are recorded.
+    static constexpr std::size_t kRecordedGroups = 64;
+    bool Asked(std::size_t group) const { return group < kRecordedGroups && (asked_ >> group & 1) != 0; }
+
 private:
     // The model's expressions have few groups; more than fit here go to the heap.
     static const std::size_t kInlineSlots = 16;
@@ -72,6 +80,7 @@ private:
     std::ptrdiff_t inline_[kInlineSlots];
     std::unique_ptr<std::ptrdiff_t[]> more_;
     std::size_t moreSize_ = 0;
+    mutable std::uint64_t asked_ = 0;  // one bit per group
 };
 
 class LinearMatcher {

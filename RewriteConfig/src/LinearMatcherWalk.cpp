@@ -9,6 +9,7 @@ std::ptrdiff_t* Captures::Slots(const std::string& line, std::size_t slotCount)
 {
     line_ = &line;
     size_ = slotCount / 2;
+    asked_ = 0;
     std::ptrdiff_t* slots = inline_;
     if (slotCount > kInlineSlots) {
         if (moreSize_ < slotCount) {

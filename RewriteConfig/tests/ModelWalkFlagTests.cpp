@@ -154,8 +154,9 @@ TEST(ModelWalk, EveryRowOfTheFlagTablesShowsApartFromTheFlagsText)
     std::vector<std::vector<std::string>> ruleFlags;
     for (std::size_t i = 0; i < kRuleFlagTableSize; ++i)
         ruleFlags.push_back(SamplesOf(kRuleFlags[i]));
-    // Else the directory level presets O.
+    // Else the directory level presets O. A rule that does not compile keeps its flags pending.
     ExpectEveryFlagRowShows("RewriteCompatibility2 On\nRewriteRule ^x$ /y", ruleFlags, RuleFlagRowOf);
+    ExpectEveryFlagRowShows("RewriteCompatibility2 On\nRewriteRule ( /y", ruleFlags, RuleFlagRowOf);
 
     std::vector<std::vector<std::string>> proxyFlags;
     for (std::size_t i = 0; i < kProxyFlagTableSize; ++i)

@@ -1,8 +1,11 @@
 // The walk of the model's fields against the directive tables. Every row of each table has sample
 // texts, the last line of which the row itself takes. Each piece that a row captures from a line of
 // a sample is changed alone, and the description and its comparison must tell every such change
-// apart, unless the row never reads the piece: so a field that the walk or the comparison lacks, or
-// one that the parser fills from a piece without the walk, makes a test fail.
+// apart, unless the row never reads the piece or the line is refused and leaves nothing of it: so a
+// field that the walk or the comparison lacks, or one that the parser fills from a piece without the
+// walk, makes a test fail. The texts of different rows must tell themselves apart too, such as one
+// section closed by tags that file it in different lists. (A field that only keeps how a line was
+// spelled builds no other model; the list of each class's members beside the walk catches that.)
 #include "RewriteConfig/ModelDescription.h"
 #include "RewriteConfig/ModelWalk.h"
 #include "RewriteConfig/QuillonConfig.h"
@@ -40,7 +43,7 @@ struct RowSamples {
 const std::vector<RowSamples> kDirectorySamples = {
     {"", {" ", " \t"}, true},
     {"", {"# a comment"}, true},
-    {"", {"<FilesMatch ^a>", "<Files ~ ^b>"}},
+    {"", {"<FilesMatch ^a>", "<Files ~ ^b>", "<FilesMatch a(>"}},
     {"", {"<Files a>"}},
     {"<Files a>", {"</Files>"}},
     {"<Files a>", {"</Files>"}},
@@ -61,27 +64,33 @@ const std::vector<RowSamples> kDirectorySamples = {
     {"",
      {"RewriteCond a b", "RewriteCond a !b", "RewriteCond a b [NC]", "RewriteCond a b [OR] # c", "RewriteCond a b [O]",
       "RewriteCond ${m:a} b", "RewriteCond %{HTTP:a} b", "RewriteCond %{a} b", "RewriteCond a =b", "RewriteCond a <b",
-      "RewriteCond a >b", "RewriteCond a -dx", "RewriteCond a -fx", "RewriteCond a -sx"}},
-    // An unknown flag is kept only in the flags' text; a rule that does not compile stays pending.
+      "RewriteCond a >b", "RewriteCond a -dx", "RewriteCond a -fx", "RewriteCond a -sx", "RewriteCond a b [bogus]"}},
+    // An unknown flag is kept only in the flags' text; a rule that does not compile stays pending, and
+    // the next rule line keeps the flags that it set, though not their text, whether that line's rule
+    // compiles or stays pending in turn.
     {"",
      {"RewriteRule ^x$ /y", "RewriteRule !^x$ /y", "RewriteRule ^x$ /y [L] # z",
       "RewriteRule ^x$ /y [F,G,P,N,C,NC,QSA,NE,LP,U,O,CL,CU]", "RewriteRule ^x$ /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]",
       "RewriteRule ^x$ /y [bogus]", "RewriteRule ^x$ /${m:x}", "RewriteRule ^x$ /%{HTTP:a}", "RewriteRule ^x$ /%{a}",
-      "RewriteRule ( /y"}},
-    {"", {"RewriteHeader X-A ^x$ /y", "RewriteHeader X-A ^x$ /y [L] # z"}},
-    {"", {"RewriteProxy ^/a http://b/ [D]", "RewriteProxy ^/a http://b/ # z"}},
+      "RewriteRule ( /y", "RewriteRule ) /y", "RewriteRule ( /y [CO=n:v:d:5:/p]\nRewriteRule ^x$ /y",
+      "RewriteRule ( /y [R=302,S=2,T=text/a]\nRewriteRule ^x$ /y",
+      "RewriteRule ( /y [R=302,S=2,CO=n:v:d:5:/p,T=text/a]\nRewriteRule x( /y"}},
+    {"", {"RewriteHeader X-A ^x$ /y", "RewriteHeader X-A ^x$ /y [L] # z", "RewriteHeader X-A x( /y"}},
+    {"", {"RewriteProxy ^/a http://b/ [D]", "RewriteProxy ^/a http://b/ # z", "RewriteProxy x( http://b/ [D]"}},
     {"", {"RewriteCompatibility2 On", "RewriteCompatibility2 Off"}},
     {"", {"RedirectHanler External", "RedirectHanler Internal"}},
 };
 
 // A regular-expression Directory section is entered on the section-kind stack, also when its
-// expression does not compile; the Orvane section too.
+// expression does not compile; the Orvane section too. The tag that closes a section picks the list
+// that files it: the Location section /a lands in each list by the tag of each closing row (the
+// DirectoryMatch row's after a refused tag has put a regular-expression section on the stack).
 const std::vector<RowSamples> kVirtualHostSamples = {
     {"", {"<DirectoryMatch ^C:/a>", "<Directory ~ ^C:/b>", "<DirectoryMatch (>"}},
     {"", {"<Directory C:/a>"}},
-    {"<Directory C:/a>", {"</Directory>"}},
-    {"<DirectoryMatch ^C:/a>", {"</DirectoryMatch>"}},
-    {"", {"<LocationMatch ^/a>", "<Location ~ ^/b>"}},
+    {"", {"<Directory C:/a>\n</Directory>", "<Location /a>\n</Directory>"}},
+    {"", {"<DirectoryMatch ^C:/a>\n</DirectoryMatch>", "<DirectoryMatch (>\n<Location /a>\n</DirectoryMatch>"}},
+    {"", {"<LocationMatch ^/a>", "<Location ~ ^/b>", "<LocationMatch /a(>"}},
     {"", {"<Location /a>"}},
     {"<Location /a>", {"</Location>"}},
     {"<Location /a>", {"RewriteEngine Off"}},
@@ -108,8 +117,10 @@ const std::vector<RowSamples> kServerSamples = {
     {"", {"LogLevel debug", "LogLevel warn"}},
 };
 
-// The pieces that the model does not keep, by the keyword of the row that captures them and their
-// group: the row never reads them.
+// The pieces that their row never reads, by the keyword of the row that captures them and their
+// group. Such a word may still decide which row takes the line: outside a regular-expression section
+// "</Directory>" files the section in another list than "</DirectoryMatch>", which the texts of the
+// two closing rows tell apart.
 struct NotKept {
     const char* keyword;
     std::size_t group;
@@ -118,13 +129,29 @@ struct NotKept {
 
 const NotKept kNotKept[] = {
     {"#", 1, "a comment line means nothing"},
-    {"/files", 1, "</Files> and </FilesMatch> close the open section alike"},
-    {"/directory", 1, "</Directory> and </DirectoryMatch> close the open section alike where this row takes both"},
-    {"/location", 1, "</Location> and </LocationMatch> close the open section alike"},
+    {"/files", 1, "</Files> and </FilesMatch> file the open section in the one list of Files sections"},
+    {"/directory", 1, "the row files the open section in the list of DirectoryMatch sections for either word"},
+    {"/location", 1, "</Location> and </LocationMatch> file the open section in the one list of Location sections"},
     {"rewritecond", 4, "a comment after a directive means nothing"},
     {"rewriterule", 4, "a comment after a directive means nothing"},
     {"rewriteheader", 5, "a comment after a directive means nothing"},
     {"rewriteproxy", 4, "a comment after a directive means nothing"},
+};
+
+// What a refused line leaves in the model, by the keyword of its row and the group of the piece: a
+// rule that does not compile stays pending with its pieces, until the next line of the row replaces
+// its pattern and substitution; the flags that it set stay with that line's rule, though their text
+// does not. A refused line of any other row leaves nothing of what it read.
+struct LeftWhenRefused {
+    const char* keyword;
+    std::size_t group;
+    bool replacedByTheRowsNextLine;
+};
+
+const LeftWhenRefused kLeftWhenRefused[] = {
+    {"rewriterule", 1, true},
+    {"rewriterule", 2, true},
+    {"rewriterule", 3, false},
 };
 
 // The rows whose texts another row takes, or none.
@@ -155,6 +182,20 @@ const NotKept* FindNotKept(const char* keyword, std::size_t group)
     for (const NotKept& entry : kNotKept)
         if (keyword != nullptr && std::strcmp(entry.keyword, keyword) == 0 && entry.group == group)
             return &entry;
+    return nullptr;
+}
+
+// The entry for the piece of the refused line of the reading, where the rest of the text does not
+// replace it; else none.
+const LeftWhenRefused* FindLeftWhenRefused(const char* keyword, std::size_t group,
+                                           const std::vector<LineReading>& readings, std::size_t line)
+{
+    bool rowTakesALaterLine = false;
+    for (std::size_t l = line + 1; l < readings.size(); ++l)
+        rowTakesALaterLine = rowTakesALaterLine || readings[l].row == readings[line].row;
+    for (const LeftWhenRefused& entry : kLeftWhenRefused)
+        if (keyword != nullptr && std::strcmp(entry.keyword, keyword) == 0 && entry.group == group)
+            return entry.replacedByTheRowsNextLine && rowTakesALaterLine ? nullptr : &entry;
     return nullptr;
 }
 
@@ -289,42 +330,51 @@ void ExpectAllTellApart(const std::vector<const Sample<Container>*>& samples)
 }
 
 // What the pieces of a table's samples showed: which pieces of each row were captured, and which
-// entries of the list of pieces not kept were met.
+// entries of the lists of pieces not kept and of pieces left by refused lines were met.
 struct PieceRecord {
     std::map<std::size_t, std::size_t> groupsOfRow;
     std::set<std::pair<std::size_t, std::size_t>> captured;
     std::set<const NotKept*> notKeptMet;
+    std::set<const LeftWhenRefused*> leftMet;
 };
 
-// Each piece of each accepted line of the sample: a piece that the model does not keep is not read
-// by its row; every other piece is read, and every text that differs from the sample in that piece
-// alone (the piece with one letter or digit changed, a flag written with its other word, another
-// text of the row) describes otherwise and does not match the sample's description.
+// Each piece of each line of the sample that a row took: a piece that the model does not keep is
+// not read by its row; every other piece of an accepted line is read, and so is every piece that a
+// refused line leaves in the model. Each text that differs from the sample in such a piece alone
+// (the piece with one letter or digit changed, a flag written with its other word, another text of
+// the row) describes otherwise and does not match the sample's description; where a refused line
+// leaves nothing of the piece, it describes alike.
 template <class Container>
 void ExpectEveryPieceShows(const TableOf<Container>& table, const Sample<Container>& sample,
                            const std::vector<Sample<Container>>& rowTexts, PieceRecord& record)
 {
     for (std::size_t l = 0; l < sample.reading.lines.size(); ++l) {
         const LineReading& read = sample.reading.readings[l];
-        if (read.row == kNoRow || !read.accepted)
+        if (read.row == kNoRow)
             continue;
+        const char* const keyword = table.rows[read.row].expression.keyword;
         record.groupsOfRow[read.row] = read.pieces.size();
         for (std::size_t p = 0; p < read.pieces.size(); ++p) {
             const Piece& piece = read.pieces[p];
             if (!piece.matched)
                 continue;
             record.captured.emplace(read.row, p);
-            SCOPED_TRACE("line " + std::to_string(l + 1) + ", row " + std::to_string(read.row) + ", piece " +
-                         std::to_string(p + 1) + " '" + piece.text + "'");
+            SCOPED_TRACE("line " + std::to_string(l + 1) + (read.accepted ? "" : " (refused)") + ", row " +
+                         std::to_string(read.row) + ", piece " + std::to_string(p + 1) + " '" + piece.text + "'");
             TextReading<Container> before = ReadText(table, Before(sample.reading.lines, l));
             const bool reads = ReadsPiece(table, read.row, *before.model, sample.reading.lines[l], p);
-            const NotKept* notKept = FindNotKept(table.rows[read.row].expression.keyword, p + 1);
+            const NotKept* notKept = FindNotKept(keyword, p + 1);
             if (notKept != nullptr) {
                 record.notKeptMet.insert(notKept);
                 EXPECT_FALSE(reads) << "the row reads a piece listed as not kept (" << notKept->why << ")";
                 continue;
             }
-            EXPECT_TRUE(reads) << "the row does not read this piece: list it as not kept, and say why";
+            const LeftWhenRefused* left =
+                read.accepted ? nullptr : FindLeftWhenRefused(keyword, p + 1, sample.reading.readings, l);
+            const bool shows = read.accepted || left != nullptr;
+            if (left != nullptr)
+                record.leftMet.insert(left);
+            EXPECT_TRUE(reads || !shows) << "the row does not read this piece: list it as not kept, and say why";
             std::vector<std::vector<std::string>> variants;
             for (const std::string& changed : ChangedPieces(piece.text)) {
                 variants.push_back(sample.reading.lines);
@@ -339,12 +389,18 @@ void ExpectEveryPieceShows(const TableOf<Container>& table, const Sample<Contain
                 if (!DiffersInPieceAlone(sample.reading, variant, l, p))
                     continue;
                 ++tried;
+                if (!shows) {
+                    EXPECT_TRUE(DescribeModel(*variant.model) == sample.description)
+                        << "the refused line leaves this piece in the model: list it as left\n" << Joined(lines);
+                    continue;
+                }
                 EXPECT_TRUE(DescribeModel(*variant.model) != sample.description)
                     << "the walk misses this piece; alike:\n" << Joined(lines);
                 EXPECT_FALSE(MatchesDescription(*variant.model, sample.description))
                     << "the comparison misses this piece; called the same:\n" << Joined(lines);
             }
-            EXPECT_NE(tried, 0u) << "no text differs from the sample in this piece alone: give the row one";
+            EXPECT_TRUE(tried != 0 || !shows)
+                << "no text differs from the sample in this piece alone: give the row one";
         }
     }
 }
@@ -407,6 +463,16 @@ void ExpectEveryRowShows(const TableOf<Container>& table, const std::vector<RowS
                 record.groupsOfRow.count(i) != 0 && entry.group <= record.groupsOfRow[i]) {
                 EXPECT_EQ(record.notKeptMet.count(&entry), 1u)
                     << "no sample captures the piece listed as not kept: " << entry.keyword << " " << entry.group;
+            }
+        }
+    }
+    for (const LeftWhenRefused& entry : kLeftWhenRefused) {
+        for (std::size_t i = 0; i < table.size; ++i) {
+            const char* keyword = table.rows[i].expression.keyword;
+            if (keyword != nullptr && std::strcmp(keyword, entry.keyword) == 0) {
+                EXPECT_EQ(record.leftMet.count(&entry), 1u)
+                    << "no refused line of a sample leaves the piece listed as left: " << entry.keyword << " "
+                    << entry.group;
             }
         }
     }

@@ -124,8 +124,9 @@ TextReading<Container> ReadText(const TableOf<Container>& table, const std::stri
     return reading;
 }
 
-// Whether the row's handler reads the text of the piece: it is handed the line's groups with that
-// one placed past the line's end, where taking its text throws. The container holds the lines before.
+// Whether the row's handler reads the piece at all, by any of its fields (its text, its place, whether
+// it took part): the handler is handed the line's own groups and then asked which it looked at. The
+// container holds the lines before.
 template <class Container>
 bool ReadsPiece(const TableOf<Container>& table, std::size_t row, Container& container, const std::string& line,
                 std::size_t piece)
@@ -134,23 +135,11 @@ bool ReadsPiece(const TableOf<Container>& table, std::size_t row, Container& con
     Detail::Captures groups;
     if (!table.rows[row].expression.Match(text, groups))
         throw std::logic_error("the row does not match the line");
-    Detail::Captures moved;
-    std::ptrdiff_t* slots = moved.Slots(line, 2 * groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (g == piece + 1) {
-            slots[2 * g] = slots[2 * g + 1] = static_cast<std::ptrdiff_t>(line.size() + 1);
-        } else if (groups[g].matched) {
-            slots[2 * g] = static_cast<std::ptrdiff_t>(groups[g].begin);
-            slots[2 * g + 1] = static_cast<std::ptrdiff_t>(groups[g].begin + groups[g].length);
-        }
-    }
+    if (piece + 1 >= Detail::Captures::kRecordedGroups)
+        throw std::logic_error("a piece past the groups that a match records");
     auto&& target = RowTarget(container);
-    try {
-        table.rows[row].handle(target, moved, text);
-    } catch (const std::out_of_range&) {
-        return true;
-    }
-    return false;
+    table.rows[row].handle(target, groups, text);
+    return groups.Asked(piece + 1);
 }
 
 }}}

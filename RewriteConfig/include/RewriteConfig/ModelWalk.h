@@ -3,7 +3,8 @@
 // description and its match (ModelDescription.h) and the tests' readable text of a model all come
 // from this walk, so that a field added here reaches all of them; a test that changes each piece of
 // text that a directive's row captures, alone, and reads every row of the flag tables, finds a field
-// that is missing here or in the match.
+// that is missing here or in the match. A field that only keeps how a line was spelled changes no
+// such reading; the lists of each class's members at the end stop the build for it.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -307,5 +308,122 @@ private:
 
     Visitor& v_;
 };
+
+// The members of each model class, in the class's order, as the walk above names them (with
+// Htaccess::lineNumber, which it leaves out on purpose). Each list is held against its class on every
+// build: a stand-in made of the listed members, of their types and in their order, must put each of
+// them where the class does and be as large. So a member added to a model class but not to its list
+// grows the class or moves a listed member and stops the build here: name it in the walk, then add it
+// to the list in its place. (A member small enough to fill a gap that alignment leaves after a listed
+// one moves nothing, and goes unseen on the builds where the gap is there.)
+#define QUILLON_MEMBERS_OF_IHtaccess(M) M(path) M(pathRegex)
+#define QUILLON_MEMBERS_OF_Htaccess(M)                                                                              \
+    M(rewriteEngine) M(rewriteBase) M(repeatLimit) M(fileName) M(fileDirectory) M(filesSections) M(allowOverride) \
+    M(inheritOptions) M(rewriteMaps) M(rules) M(proxySettings) M(rewriteCompatibility2) M(redirectHandlerInternal) \
+    M(sectionKinds) M(lineNumber) M(openFilesSection) M(pendingRule)
+#define QUILLON_MEMBERS_OF_DirectoryLevel(M)
+#define QUILLON_MEMBERS_OF_VirtualHostHtaccess(M)                                                                   \
+    M(accessFileNames) M(rewriteLog) M(rewriteLogLevel) M(directorySections) M(directoryMatchSections)            \
+    M(locationSections) M(openSection)
+#define QUILLON_MEMBERS_OF_QuillonConfig(M) M(notifyOrder) M(virtualHosts) M(errorLog) M(logLevel) M(openVirtualHost)
+#define QUILLON_MEMBERS_OF_QuillpageConfig(M)
+#define QUILLON_MEMBERS_OF_CfgRewriteMap(M) M(name) M(type) M(source)
+#define QUILLON_MEMBERS_OF_CfgRewriteRule(M)                                                                        \
+    M(conditions) M(negate) M(pattern) M(substitution) M(flagsText) M(redirectCode) M(forbidden) M(gone) M(proxy) \
+    M(last) M(next) M(chain) M(nocase) M(qsappend) M(noescape) M(skipCount) M(cookieName) M(cookieValue)         \
+    M(cookieDomain) M(cookieLifetime) M(cookiePath) M(mimeType) M(regex) M(loop) M(U) M(O) M(CL) M(CU)            \
+    M(hasDollarBraceReference) M(hasHttpHeaderReference) M(hasPercentBraceReference)
+#define QUILLON_MEMBERS_OF_CfgRewriteHeader(M) M(headerName)
+#define QUILLON_MEMBERS_OF_CfgRewriteProxy(M) M(proxyFlags)
+#define QUILLON_MEMBERS_OF_CfgRewriteCond(M)                                                                        \
+    M(testString) M(pattern) M(flagsText) M(negate) M(nocase) M(ornext) M(hasDollarBraceReference)                \
+    M(hasHttpHeaderReference) M(hasPercentBraceReference) M(O) M(condFunction)
+#define QUILLON_MEMBERS_OF_ICondFunction(M)
+#define QUILLON_MEMBERS_OF_CondRegexp(M) M(regex) M(pattern) M(nocase)
+#define QUILLON_MEMBERS_OF_CondEqual(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondLess(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondGreater(M) M(nocase)
+#define QUILLON_MEMBERS_OF_CondDirectory(M)
+#define QUILLON_MEMBERS_OF_CondFile(M)
+#define QUILLON_MEMBERS_OF_CondFileWithSize(M)
+
+namespace Detail { namespace WalkedLayout {
+
+// The bases of the stand-ins of the classes that derive from no other: with a table of virtual
+// functions or without.
+struct Plain {};
+struct Polymorphic {
+    virtual ~Polymorphic() = default;
+};
+
+// The stand-in of Class, derived from the stand-in of its base; then the checks.
+#define QUILLON_STAND_IN_MEMBER_(member) decltype(Walked::member) member;
+#define QUILLON_SAME_PLACE_(member)                                                                                 \
+    static_assert(offsetof(Walked, member) == offsetof(StandIn, member),                                          \
+                  "a member that the walk does not name stands before " #member                                   \
+                  ": name it in ModelWalk, then add it to its class's list there");
+#define QUILLON_WALKED_LAYOUT_(Class, Base)                                                                         \
+    struct Class : Base {                                                                                         \
+        using Walked = ::Orvane::Quillon::Class;                                                                  \
+        QUILLON_MEMBERS_OF_##Class(QUILLON_STAND_IN_MEMBER_)                                                      \
+    };                                                                                                            \
+    struct Class##Check {                                                                                         \
+        using Walked = ::Orvane::Quillon::Class;                                                                  \
+        using StandIn = Class;                                                                                    \
+        QUILLON_MEMBERS_OF_##Class(QUILLON_SAME_PLACE_)                                                           \
+        static_assert(sizeof(Walked) == sizeof(StandIn),                                                          \
+                      #Class " has a member that the walk does not name: name it in ModelWalk, then add it to "   \
+                      "QUILLON_MEMBERS_OF_" #Class);                                                              \
+    };
+
+// The offsets of classes that are not of standard layout are the compiler's own choice, made once for
+// both the class and its stand-in, which is all that the comparison needs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+QUILLON_WALKED_LAYOUT_(IHtaccess, Polymorphic)
+QUILLON_WALKED_LAYOUT_(Htaccess, IHtaccess)
+QUILLON_WALKED_LAYOUT_(DirectoryLevel, Htaccess)
+QUILLON_WALKED_LAYOUT_(VirtualHostHtaccess, Htaccess)
+QUILLON_WALKED_LAYOUT_(QuillonConfig, VirtualHostHtaccess)
+QUILLON_WALKED_LAYOUT_(QuillpageConfig, QuillonConfig)
+QUILLON_WALKED_LAYOUT_(CfgRewriteMap, Plain)
+QUILLON_WALKED_LAYOUT_(CfgRewriteRule, Polymorphic)
+QUILLON_WALKED_LAYOUT_(CfgRewriteHeader, CfgRewriteRule)
+QUILLON_WALKED_LAYOUT_(CfgRewriteProxy, CfgRewriteRule)
+QUILLON_WALKED_LAYOUT_(CfgRewriteCond, Plain)
+QUILLON_WALKED_LAYOUT_(ICondFunction, Polymorphic)
+QUILLON_WALKED_LAYOUT_(CondRegexp, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondEqual, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondLess, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondGreater, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondDirectory, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondFile, ICondFunction)
+QUILLON_WALKED_LAYOUT_(CondFileWithSize, ICondFunction)
+#pragma GCC diagnostic pop
+
+#undef QUILLON_WALKED_LAYOUT_
+#undef QUILLON_SAME_PLACE_
+#undef QUILLON_STAND_IN_MEMBER_
+#undef QUILLON_MEMBERS_OF_IHtaccess
+#undef QUILLON_MEMBERS_OF_Htaccess
+#undef QUILLON_MEMBERS_OF_DirectoryLevel
+#undef QUILLON_MEMBERS_OF_VirtualHostHtaccess
+#undef QUILLON_MEMBERS_OF_QuillonConfig
+#undef QUILLON_MEMBERS_OF_QuillpageConfig
+#undef QUILLON_MEMBERS_OF_CfgRewriteMap
+#undef QUILLON_MEMBERS_OF_CfgRewriteRule
+#undef QUILLON_MEMBERS_OF_CfgRewriteHeader
+#undef QUILLON_MEMBERS_OF_CfgRewriteProxy
+#undef QUILLON_MEMBERS_OF_CfgRewriteCond
+#undef QUILLON_MEMBERS_OF_ICondFunction
+#undef QUILLON_MEMBERS_OF_CondRegexp
+#undef QUILLON_MEMBERS_OF_CondEqual
+#undef QUILLON_MEMBERS_OF_CondLess
+#undef QUILLON_MEMBERS_OF_CondGreater
+#undef QUILLON_MEMBERS_OF_CondDirectory
+#undef QUILLON_MEMBERS_OF_CondFile
+#undef QUILLON_MEMBERS_OF_CondFileWithSize
+
+}}
 
 }}
