@@ -87,8 +87,8 @@ DWORD ShownFileWatcher::Watch()
 // its queue is full) keeps what was told before, so that the next change is told.
 void ShownFileWatcher::Look()
 {
-    Seen now{ChooseShownFileOnDisk(source_), FileStamp()};
-    now.stamp = StampFile(now.path);
+    const std::wstring path = ChooseShownFileOnDisk(source_);
+    Seen now{path, StampFile(path)};
     if (now == seen_)
         return;
     if (::PostMessageW(target_, kMessage, FileChanged, 0))

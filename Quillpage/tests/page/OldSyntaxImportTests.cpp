@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,12 @@ struct ConverterCase {
     const char* targetAfter;     // the target's bytes afterwards; null where it is not a file
     const char* backupAfter;     // the backup's bytes afterwards
 };
+
+// A failure names its case, not the bytes of its parameter.
+void PrintTo(const ConverterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OldSyntaxImportTest : public ::testing::TestWithParam<ConverterCase> {
 protected:
