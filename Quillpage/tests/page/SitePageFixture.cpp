@@ -2,7 +2,6 @@
 
 #include "resource.h"
 
-#include <Framework/FileAttributes.h>
 #include <Framework/FileReplace.h>
 #include <TestSupport/IisStoreStandIn.h>
 
